@@ -1,0 +1,81 @@
+#pragma once
+// The one audio facade: background music (play with loop, stop, pause, resume, volume) and one-shot
+// effects (play, pause all, resume all, volume). Names are bare resource names ("sound/click.mp3"),
+// passed to the backend as given; backends look them up through FileUtils. Volumes are 0..1.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void playBackgroundMusic(std::string_view name, bool loop) = 0;
+    virtual void stopBackgroundMusic() = 0;
+    virtual void pauseBackgroundMusic() = 0;
+    virtual void resumeBackgroundMusic() = 0;
+    virtual void setBackgroundMusicVolume(float volume) = 0;
+    virtual unsigned playEffect(std::string_view name) = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void setEffectsVolume(float volume) = 0;
+};
+
+class AudioEngine {
+public:
+    static AudioEngine& instance();
+
+    // Replaces the backend (none: silent). The facade keeps the volumes and hands them to a new backend.
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend* backend() const { return backend_.get(); }
+
+    void playBackgroundMusic(std::string_view name, bool loop = false);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void setBackgroundMusicVolume(float volume);
+    float backgroundMusicVolume() const { return musicVolume_; }
+    unsigned playEffect(std::string_view name);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void setEffectsVolume(float volume);
+    float effectsVolume() const { return effectsVolume_; }
+
+private:
+    std::unique_ptr<AudioBackend> backend_;
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
+};
+
+// Lists every call with its arguments, for tests.
+class RecordingAudioBackend : public AudioBackend {
+public:
+    struct Call {
+        std::string op;   // "playBackgroundMusic", "playEffect", "setEffectsVolume", ...
+        std::string name; // the sound, where there is one
+        float value = 0;  // the volume, or 1/0 for the loop flag
+    };
+    void playBackgroundMusic(std::string_view name, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    void setBackgroundMusicVolume(float volume) override;
+    unsigned playEffect(std::string_view name) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void setEffectsVolume(float volume) override;
+
+    const std::vector<Call>& calls() const { return calls_; }
+    void clear() { calls_.clear(); }
+
+private:
+    std::vector<Call> calls_;
+};
+
+// SDL_mixer (MP3 through libmpg123), with a small chunk size so effects are not late. With no audio
+// device it says so once in the log and stays silent.
+std::unique_ptr<AudioBackend> createSdlMixerAudioBackend();
+
+} // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/platform/android/AndroidPlatform.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/platform/LanguageCode.h"
+#include "engine/platform/android/JniHelper.h"
+
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
+namespace engine::android {
+
+namespace {
+
+constexpr int kKeycodeBack = 4;
+constexpr int kKeycodeMenu = 82;
+const char* const kEngineTag = "Wobblet";
+
+double monotonicSeconds() {
+    using Seconds = std::chrono::duration<double>;
+    return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+void renderFrame() {
+    Director::instance().mainLoop(monotonicSeconds());
+}
+
+void touchesBegin(int count, const std::intptr_t ids[], const float xs[], const float ys[]) {
+    GLView::shared().handleTouchesBegin(count, ids, xs, ys);
+}
+
+void touchesMove(int count, const std::intptr_t ids[], const float xs[], const float ys[]) {
+    GLView::shared().handleTouchesMove(count, ids, xs, ys);
+}
+
+void touchesEnd(int count, const std::intptr_t ids[], const float xs[], const float ys[]) {
+    GLView::shared().handleTouchesEnd(count, ids, xs, ys);
+}
+
+void touchesCancel(int count, const std::intptr_t ids[], const float xs[], const float ys[]) {
+    GLView::shared().handleTouchesCancel(count, ids, xs, ys);
+}
+
+bool keyDown(int androidKeyCode) {
+    switch (androidKeyCode) {
+    case kKeycodeBack:
+        Director::instance().keypadDispatcher().dispatch(KeypadKey::Back);
+        return true;
+    case kKeycodeMenu:
+        Director::instance().keypadDispatcher().dispatch(KeypadKey::Menu);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void pause() {
+    if (Application* app = Application::instance()) {
+        app->applicationDidEnterBackground();
+    }
+}
+
+void resume() {
+    if (Application* app = Application::instance()) {
+        app->applicationWillEnterForeground();
+    }
+}
+
+void installLogSink() {
+    setLogSink([](std::string_view line) {
+#ifdef __ANDROID__
+        __android_log_print(ANDROID_LOG_DEBUG, kEngineTag, "%.*s", static_cast<int>(line.size()),
+                            line.data());
+#else
+        std::fprintf(stderr, "D/%s: %.*s\n", kEngineTag, static_cast<int>(line.size()), line.data());
+#endif
+    });
+}
+
+void logDebug(const char* tag, const char* text) {
+#ifdef __ANDROID__
+    __android_log_write(ANDROID_LOG_DEBUG, tag, text);
+#else
+    log("%s: %s", tag, text);
+#endif
+}
+
+LanguageType deviceLanguage(JNIEnv* env) {
+    JniMethodInfo getDefault;
+    if (!JniHelper::getStaticMethodInfo(getDefault, "java/util/Locale", "getDefault",
+                                        "()Ljava/util/Locale;")) {
+        return LanguageType::English;
+    }
+    jobject locale = env->CallStaticObjectMethod(getDefault.classID, getDefault.methodID);
+    const bool threw = JniHelper::clearPendingException(env);
+    env->DeleteLocalRef(getDefault.classID);
+    JniMethodInfo getLanguage;
+    if (threw || !JniHelper::getMethodInfo(getLanguage, locale, "getLanguage", "()Ljava/lang/String;")) {
+        env->DeleteLocalRef(locale);
+        return LanguageType::English;
+    }
+    auto code = static_cast<jstring>(env->CallObjectMethod(locale, getLanguage.methodID));
+    JniHelper::clearPendingException(env);
+    const std::string language = JniHelper::toStdString(env, code);
+    env->DeleteLocalRef(code);
+    env->DeleteLocalRef(getLanguage.classID);
+    env->DeleteLocalRef(locale);
+    return languageFromCode(language);
+}
+
+} // namespace engine::android

@@ -1,0 +1,49 @@
+#pragma once
+// The SDL2 main loop for Linux: a window sized to the frame (shrunk to fit the display), frames paced at
+// the Director's animation interval, mouse as a single touch, Escape / Backspace / the Android back key as
+// the back key, resize re-fits the show-all view, focus lost or minimised sends the application to the
+// background (and stops animation), focus regained brings it back, closing the window runs the background
+// sequence and quits.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Application;
+
+struct DesktopOptions {
+    Size frameSize{640, 1024};
+    bool fullscreen = false;
+    std::string title = "Wobblet";
+    // Called for every SDL event before the platform handles it; return true to swallow it.
+    std::function<bool(const SDL_Event&)> eventHook;
+    // Called once a frame before the frame runs.
+    std::function<void()> beforeFrame;
+};
+
+class DesktopPlatform {
+public:
+    explicit DesktopPlatform(DesktopOptions options);
+    ~DesktopPlatform();
+
+    // Opens the window, starts the application and runs until quit. Returns the exit status.
+    int run(Application& app);
+    // Ends the loop after the current frame.
+    void quit();
+    void toggleFullscreen();
+    // The last presented frame as PNG.
+    bool writeScreenshot(const std::string& path) const;
+    // True while a window is open (false before run or without a display).
+    bool hasWindow() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine

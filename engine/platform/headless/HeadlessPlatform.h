@@ -1,0 +1,51 @@
+#pragma once
+// Runs an Application with no window and no audio device: each frame is exactly the Director's animation
+// interval. Input is injected in design units, turned into screen pixels and sent through the GLView
+// exactly as real touches are. Optionally renders offscreen so that screenshots can be written.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Application;
+class SdlRenderer;
+
+class HeadlessPlatform {
+public:
+    // frameSize is the screen in pixels, set on the shared GLView before start-up.
+    explicit HeadlessPlatform(Size frameSize);
+    ~HeadlessPlatform();
+
+    // Draws every frame offscreen (for screenshots). Call before start().
+    void enableOffscreenRendering();
+    // Runs the application's start-up (Application::run). Returns its result.
+    int start(Application& app);
+    // Runs n frames (none while the Director's animation is stopped).
+    void stepFrames(int n = 1);
+    // Runs frames until `seconds` of game time have passed (rounded up to whole frames).
+    void stepSeconds(double seconds);
+    unsigned framesRun() const { return framesRun_; }
+
+    // Touches in design units (origin bottom-left).
+    void touchDown(Vec2 designPoint, std::intptr_t id = 1);
+    void touchMove(Vec2 designPoint, std::intptr_t id = 1);
+    void touchUp(Vec2 designPoint, std::intptr_t id = 1);
+    void touchCancel(Vec2 designPoint, std::intptr_t id = 1);
+    void pressBack();
+    // The application's background and foreground sequences, as a phone would cause them.
+    void enterBackground();
+    void enterForeground();
+
+    bool writeScreenshot(const std::string& path) const;
+
+private:
+    Application* app_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool offscreen_ = false;
+    unsigned framesRun_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,376 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/core/GLView.h"
+#include "engine/resources/Texture2D.h"
+
+namespace engine {
+namespace {
+
+// Design units to target pixels: the GLView's letterbox, y flipped (design origin bottom-left, screen
+// top-left).
+struct ScreenMapping {
+    Rect viewport;
+    float designHeight = 0;
+    float scaleX = 1, scaleY = 1;
+
+    SDL_FPoint toScreen(Vec2 design) const {
+        return {viewport.origin.x + design.x * scaleX,
+                viewport.origin.y + (designHeight - design.y) * scaleY};
+    }
+};
+
+ScreenMapping mappingFor(int outputWidth, int outputHeight) {
+    const GLView& view = GLView::shared();
+    const Size design = view.designResolutionSize();
+    if (design.width <= 0 || design.height <= 0) {
+        // No design resolution yet: draw design units one to one.
+        return {Rect(0, 0, float(outputWidth), float(outputHeight)), float(outputHeight), 1, 1};
+    }
+    return {view.viewport(), design.height, view.scaleX(), view.scaleY()};
+}
+
+SDL_Rect roundedRect(const Rect& rect) {
+    const int left = int(std::lround(rect.minX()));
+    const int top = int(std::lround(rect.minY()));
+    return {left, top, int(std::lround(rect.maxX())) - left, int(std::lround(rect.maxY())) - top};
+}
+
+// Texture coordinates of the picture's corners, in the order bottom-left, bottom-right, top-right,
+// top-left (the order of the quad's corners).
+std::array<SDL_FPoint, 4> textureCorners(const DrawQuad& quad, const Texture2D& texture) {
+    const float width = float(texture.pixelsWide());
+    const float height = float(texture.pixelsHigh());
+    const Rect& rect = quad.textureRect;
+    // A rotated frame is stored turned 90 degrees clockwise: its stored region is h x w.
+    const float storedWidth = quad.rotated ? rect.size.height : rect.size.width;
+    const float storedHeight = quad.rotated ? rect.size.width : rect.size.height;
+    const float left = rect.minX() / width;
+    const float right = (rect.minX() + storedWidth) / width;
+    const float top = rect.minY() / height;
+    const float bottom = (rect.minY() + storedHeight) / height;
+
+    std::array<SDL_FPoint, 4> corners;
+    if (quad.rotated) {
+        // Turning clockwise moves the picture's top-left to the stored top-right, and so on round.
+        corners = {SDL_FPoint{left, top}, {left, bottom}, {right, bottom}, {right, top}};
+    } else {
+        corners = {SDL_FPoint{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    }
+    if (quad.flipX) {
+        std::swap(corners[0], corners[1]);
+        std::swap(corners[2], corners[3]);
+    }
+    return corners;
+}
+
+// SDL's software renderer draws axis-aligned quads as blits and turns the 90-degree ones the wrong way
+// unless they start at their bottom-left corner on screen and go on to the bottom-right. Every order of a
+// parallelogram's corners draws the same picture, so each quad is put in that one.
+std::array<std::size_t, 4> screenOrder(const std::array<SDL_FPoint, 4>& corners) {
+    std::size_t first = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        if (corners[i].y - corners[i].x > corners[first].y - corners[first].x) {
+            first = i;
+        }
+    }
+    const std::size_t step = corners[(first + 1) % 4].x >= corners[(first + 3) % 4].x ? 1 : 3;
+    return {first, (first + step) % 4, (first + 2 * step) % 4, (first + 3 * step) % 4};
+}
+
+bool hasUsablePixels(const Texture2D& texture) {
+    const auto expected = std::size_t(texture.pixelsWide()) * std::size_t(texture.pixelsHigh()) * 4;
+    return texture.pixelsWide() > 0 && texture.pixelsHigh() > 0 && texture.pixels().size() == expected;
+}
+
+} // namespace
+
+struct SdlRenderer::Impl {
+    struct CachedTexture {
+        Ptr<Texture2D> source; // keeps the key pointer valid while the upload exists
+        unsigned version = 0;
+        SDL_Texture* texture = nullptr;
+        bool usedThisFrame = false;
+    };
+
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr; // the offscreen target; null for a window
+    SDL_Renderer* renderer = nullptr;
+    std::unordered_map<const Texture2D*, CachedTexture> textures;
+    // Kept across frames so that steady frames allocate nothing.
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<DrawQuad> lastFrame; // a window's back buffer is gone after present: redraw to read it
+
+    ~Impl() {
+        dropAllTextures();
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+    }
+
+    static void destroy(CachedTexture& cached) {
+        if (cached.texture) {
+            SDL_DestroyTexture(cached.texture);
+        }
+    }
+
+    void dropAllTextures() {
+        for (auto& [key, cached] : textures) {
+            destroy(cached);
+        }
+        textures.clear();
+    }
+
+    // The upload of a texture, made or refreshed on demand. Null when it cannot be drawn.
+    SDL_Texture* uploaded(const Texture2D& texture) {
+        auto found = textures.find(&texture);
+        if (found != textures.end() && found->second.version == texture.version()) {
+            found->second.usedThisFrame = true;
+            return found->second.texture;
+        }
+        if (found != textures.end()) {
+            destroy(found->second);
+            textures.erase(found);
+        }
+        if (!hasUsablePixels(texture)) {
+            return nullptr;
+        }
+        SDL_Texture* upload = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                texture.pixelsWide(), texture.pixelsHigh());
+        if (upload) {
+            SDL_UpdateTexture(upload, nullptr, texture.pixels().data(), texture.pixelsWide() * 4);
+            SDL_SetTextureBlendMode(upload, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(upload, SDL_ScaleModeLinear);
+        } else {
+            // Kept as a failed entry, so the miss is logged once and not tried again every frame.
+            log("cannot upload texture %s (%d x %d): %s", texture.name().c_str(), texture.pixelsWide(),
+                texture.pixelsHigh(), SDL_GetError());
+        }
+        // The list only hands out const pointers; the cache's count changes no pixels.
+        textures[&texture] = {Ptr<Texture2D>(const_cast<Texture2D*>(&texture)), texture.version(), upload,
+                              true};
+        return upload;
+    }
+
+    // Uploads whose texture nobody else holds any more, and that the last frame did not draw, go.
+    void dropUnusedTextures() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            CachedTexture& cached = it->second;
+            if (!cached.usedThisFrame && cached.source->refCount() == 1) {
+                destroy(cached);
+                it = textures.erase(it);
+            } else {
+                cached.usedThisFrame = false;
+                ++it;
+            }
+        }
+    }
+
+    void appendQuad(const DrawQuad& quad, const ScreenMapping& mapping, const Texture2D& texture) {
+        const Rect& local = quad.localRect;
+        const std::array<Vec2, 4> positions = {
+            Vec2(local.minX(), local.minY()), Vec2(local.maxX(), local.minY()),
+            Vec2(local.maxX(), local.maxY()), Vec2(local.minX(), local.maxY())};
+        std::array<SDL_FPoint, 4> corners;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            corners[i] = mapping.toScreen(quad.transform.apply(positions[i]));
+        }
+        const std::array<SDL_FPoint, 4> uvs = textureCorners(quad, texture);
+        // Straight alpha: the colour tints, the opacity is the alpha that BLEND multiplies in.
+        const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.opacity};
+        for (std::size_t i : screenOrder(corners)) {
+            vertices.push_back({corners[i], color, uvs[i]});
+        }
+    }
+
+    void flushRun(std::size_t firstQuad, SDL_Texture* texture) {
+        const std::size_t quadCount = vertices.size() / 4 - firstQuad;
+        if (quadCount == 0) {
+            return;
+        }
+        while (indices.size() < quadCount * 6) {
+            const int base = int(indices.size() / 6) * 4;
+            for (int corner : {0, 1, 2, 2, 3, 0}) {
+                indices.push_back(base + corner);
+            }
+        }
+        SDL_RenderGeometry(renderer, texture, vertices.data() + firstQuad * 4, int(quadCount * 4),
+                           indices.data(), int(quadCount * 6));
+    }
+
+    void draw(const std::vector<DrawQuad>& quads) {
+        int outputWidth = 0, outputHeight = 0;
+        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+        const ScreenMapping mapping = mappingFor(outputWidth, outputHeight);
+
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        // Whatever lies outside the design area would otherwise spill into the black borders.
+        const SDL_Rect clip = roundedRect(mapping.viewport);
+        SDL_RenderSetClipRect(renderer, &clip);
+
+        vertices.clear();
+        std::size_t runStart = 0;
+        SDL_Texture* runTexture = nullptr;
+        for (const DrawQuad& quad : quads) {
+            SDL_Texture* texture = quad.texture ? uploaded(*quad.texture) : nullptr;
+            if (!texture) {
+                continue; // nothing to show: a missing or empty picture draws nothing
+            }
+            if (texture != runTexture) {
+                flushRun(runStart, runTexture);
+                runStart = vertices.size() / 4;
+                runTexture = texture;
+            }
+            appendQuad(quad, mapping, *quad.texture);
+        }
+        flushRun(runStart, runTexture);
+    }
+
+    // Only quads whose texture the cache holds: the others may be gone before the frame is read.
+    void keepForReadBack(const std::vector<DrawQuad>& quads) {
+        lastFrame = quads;
+        std::erase_if(lastFrame, [this](const DrawQuad& quad) {
+            return quad.texture && !textures.contains(quad.texture);
+        });
+    }
+
+    FramePixels readSurface() const {
+        FramePixels frame{surface->w, surface->h,
+                          std::vector<std::uint8_t>(std::size_t(surface->w) * surface->h * 4)};
+        SDL_LockSurface(surface);
+        for (int row = 0; row < surface->h; ++row) {
+            std::memcpy(frame.rgba.data() + std::size_t(row) * surface->w * 4,
+                        static_cast<const std::uint8_t*>(surface->pixels) + std::size_t(row) * surface->pitch,
+                        std::size_t(surface->w) * 4);
+        }
+        SDL_UnlockSurface(surface);
+        return frame;
+    }
+
+    FramePixels readWindow() {
+        draw(lastFrame);
+        FramePixels frame;
+        SDL_GetRendererOutputSize(renderer, &frame.width, &frame.height);
+        frame.rgba.resize(std::size_t(frame.width) * frame.height * 4);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(),
+                                 frame.width * 4) != 0) {
+            log("cannot read the window's pixels: %s", SDL_GetError());
+            return {};
+        }
+        return frame;
+    }
+};
+
+SdlRenderer::SdlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPixels, int heightPixels) {
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer());
+    result->resize(widthPixels, heightPixels);
+    if (!result->impl_->renderer) {
+        return nullptr;
+    }
+    return result;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer());
+    Impl& impl = *result->impl_;
+    impl.window = window;
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    impl.renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!impl.renderer) {
+        log("no accelerated renderer (%s); drawing in software", SDL_GetError());
+        impl.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!impl.renderer) {
+        log("cannot create a renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    return result;
+}
+
+void SdlRenderer::resize(int widthPixels, int heightPixels) {
+    Impl& impl = *impl_;
+    if (impl.window) {
+        return; // a window's renderer follows the window
+    }
+    // The textures belong to the old renderer.
+    impl.dropAllTextures();
+    if (impl.renderer) {
+        SDL_DestroyRenderer(std::exchange(impl.renderer, nullptr));
+    }
+    if (impl.surface) {
+        SDL_FreeSurface(std::exchange(impl.surface, nullptr));
+    }
+    impl.surface = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!impl.surface) {
+        log("cannot create a %d x %d offscreen surface: %s", widthPixels, heightPixels, SDL_GetError());
+        return;
+    }
+    impl.renderer = SDL_CreateSoftwareRenderer(impl.surface);
+    if (!impl.renderer) {
+        log("cannot create the offscreen renderer: %s", SDL_GetError());
+    }
+}
+
+void SdlRenderer::present(const DrawList& list) {
+    Impl& impl = *impl_;
+    if (!impl.renderer) {
+        return;
+    }
+    impl.draw(list.quads());
+    SDL_RenderPresent(impl.renderer);
+    impl.dropUnusedTextures();
+    if (impl.window) {
+        impl.keepForReadBack(list.quads());
+    }
+}
+
+FramePixels SdlRenderer::readPixels() const {
+    if (!impl_->renderer) {
+        return {};
+    }
+    return impl_->surface ? impl_->readSurface() : impl_->readWindow();
+}
+
+bool SdlRenderer::writePng(const std::string& path) const {
+    FramePixels frame = readPixels();
+    if (frame.rgba.empty()) {
+        log("cannot write %s: there is no frame to save", path.c_str());
+        return false;
+    }
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
+                                                            frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!image) {
+        log("cannot write %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(image, path.c_str()) == 0;
+    if (!saved) {
+        log("cannot write %s: %s", path.c_str(), IMG_GetError());
+    }
+    SDL_FreeSurface(image);
+    return saved;
+}
+
+std::size_t SdlRenderer::cachedTextureCount() const {
+    return impl_->textures.size();
+}
+
+} // namespace engine

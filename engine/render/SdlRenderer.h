@@ -1,0 +1,49 @@
+#pragma once
+// Draws a DrawList with SDL_Renderer (SDL_RenderGeometry), into a window or into an offscreen software
+// renderer over a surface. The design area is letterboxed into the frame as the GLView says; the borders
+// are black. Textures are uploaded on first use and kept while their Texture2D lives elsewhere too.
+// The caller keeps the window alive for as long as the renderer; one thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+// A frame read back from the target: RGBA, 4 bytes a pixel, top row first.
+struct FramePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+class SdlRenderer : public Renderer {
+public:
+    // Offscreen, widthPixels x heightPixels, software. Null (and logged) when SDL cannot make it.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int widthPixels, int heightPixels);
+    // Into an SDL window (the desktop platform owns the window). Falls back to software when no
+    // accelerated renderer is available; null (and logged) when none at all.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    ~SdlRenderer() override;
+
+    void present(const DrawList& list) override;
+    // The last presented frame. Empty when it cannot be read.
+    FramePixels readPixels() const;
+    // The last presented frame as PNG. Returns false (and logs why) on failure.
+    bool writePng(const std::string& path) const;
+    // Offscreen only: resize the target.
+    void resize(int widthPixels, int heightPixels);
+    // Textures currently uploaded (for tests of the cache).
+    std::size_t cachedTextureCount() const;
+
+private:
+    SdlRenderer();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine

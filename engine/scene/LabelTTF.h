@@ -1,0 +1,55 @@
+#pragma once
+// A line (or lines) of UTF-8 text in a TrueType font found by name through FileUtils. fontSize is in
+// design units; the text is rasterised at fontSize x content scale x window scale so it is sharp on large
+// screens. The content size is measured at creation and on every setString; the texture is rendered when
+// first drawn and kept until the text changes. With dimensions set, text wraps within that width.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/resources/FontCache.h"
+#include "engine/resources/Texture2D.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class LabelTTF : public Node {
+public:
+    static Ptr<LabelTTF> create(std::string_view text, std::string_view fontName, float fontSize);
+    static Ptr<LabelTTF> create(std::string_view text, std::string_view fontName, float fontSize,
+                                Size dimensions, TextAlignment alignment);
+
+    void setString(std::string_view text);
+    const std::string& string() const { return text_; }
+    float fontSize() const { return fontSize_; }
+    const std::string& fontName() const { return fontName_; }
+
+    std::uint8_t opacity() const override { return opacity_; }
+    void setOpacity(std::uint8_t opacity) override { opacity_ = opacity; }
+    Color3 color() const override { return color_; }
+    void setColor(Color3 color) override { color_ = color; }
+
+    void draw(DrawList& list, const Affine& worldTransform) const override;
+    std::string text() const override { return text_; }
+
+protected:
+    LabelTTF();
+
+private:
+    void measure();
+    Font* font() const;
+    Ptr<Texture2D> renderText() const;
+    Rect placeRendered(const Texture2D& texture) const;
+
+    std::string text_;
+    std::string fontName_;
+    float fontSize_ = 12;
+    Size dimensions_;
+    TextAlignment alignment_ = TextAlignment::Center;
+    std::uint8_t opacity_ = 255;
+    Color3 color_ = kWhite;
+    mutable Ptr<Texture2D> rendered_; // cache, remade when the text changes
+    mutable bool renderedValid_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds Wobblet and runs every test: the normal build, then the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Window tests run under Xvfb. Any failure makes the script fail.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/deps.sh xvfb xauth xdotool clang libclang-rt-14-dev
+
+jobs=$(nproc)
+run_suite() { # build dir, extra cmake args...
+    local dir=$1; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$dir" -j "$jobs"
+    # The display tests open real windows, so they get an X server of their own.
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
+}
+
+run_suite build
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_suite build-asan -DSANITIZE=ON -DWOBBLET_BENCH=OFF -DWOBBLET_JNI=OFF
+echo "All tests passed."

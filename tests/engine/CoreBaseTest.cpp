@@ -1,0 +1,103 @@
+// The base layer: reference counting, affine transforms, the log and the random source.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Random.h"
+#include "engine/base/Ref.h"
+
+using namespace engine;
+
+namespace {
+
+class CoreBaseTest : public EngineFixture {};
+
+class Counted : public Ref {
+public:
+    explicit Counted(bool* deleted) : deleted_(deleted) {}
+    ~Counted() override { *deleted_ = true; }
+
+private:
+    bool* deleted_;
+};
+
+TEST_F(CoreBaseTest, TheLastReleaseDeletes) {
+    bool deleted = false;
+    Ptr<Counted> first = make<Counted>(&deleted);
+    Ptr<Counted> second = first;
+    EXPECT_EQ(first->refCount(), 2);
+    first = nullptr;
+    EXPECT_FALSE(deleted);
+    second = nullptr;
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(CoreBaseTest, AffineComposesInOrderAndInverts) {
+    const Affine scale = Affine::scaling(2, 3);
+    const Affine move = Affine::translation(10, -5);
+    const Affine turn = Affine::rotation(std::numbers::pi_v<float> / 2); // counter-clockwise
+    const Affine combined = scale.then(turn).then(move);
+    const Vec2 p(1, 1);
+    const Vec2 stepByStep = move.apply(turn.apply(scale.apply(p))); // (2,3) -> (-3,2) -> (7,-3)
+    EXPECT_NEAR(stepByStep.x, 7, 1e-5f);
+    EXPECT_NEAR(stepByStep.y, -3, 1e-5f);
+    EXPECT_NEAR(combined.apply(p).x, stepByStep.x, 1e-5f);
+    EXPECT_NEAR(combined.apply(p).y, stepByStep.y, 1e-5f);
+    const Vec2 back = combined.inverse().apply(combined.apply(p));
+    EXPECT_NEAR(back.x, 1, 1e-5f);
+    EXPECT_NEAR(back.y, 1, 1e-5f);
+
+    const Rect turned = turn.apply(Rect(0, 0, 4, 2));
+    EXPECT_NEAR(turned.minX(), -2, 1e-5f);
+    EXPECT_NEAR(turned.minY(), 0, 1e-5f);
+    EXPECT_NEAR(turned.size.width, 2, 1e-5f);
+    EXPECT_NEAR(turned.size.height, 4, 1e-5f);
+    EXPECT_FLOAT_EQ(Vec2(3, 4).length(), 5);
+
+    // A transform that squashes everything has no inverse; the result stays finite.
+    const Vec2 squashed = Affine::scaling(0, 1).inverse().apply(Vec2(5, 5));
+    EXPECT_TRUE(std::isfinite(squashed.x) && std::isfinite(squashed.y));
+}
+
+TEST_F(CoreBaseTest, LogWritesWholeLinesHoweverLong) {
+    const std::string longWord(5000, 'x');
+    log("short %d", 42);
+    log("%s|end", longWord.c_str());
+    log("trailing newline\n");
+    assertLog("no profile");
+    ASSERT_EQ(logLines.size(), 4u);
+    EXPECT_EQ(logLines[0], "short 42");
+    EXPECT_EQ(logLines[1], longWord + "|end");
+    EXPECT_EQ(logLines[2], "trailing newline");
+    EXPECT_EQ(logLines[3], "Assert failed: no profile");
+}
+
+TEST_F(CoreBaseTest, ASeededSourceIsTheSameEverywhereAndCanBeReplaced) {
+    // splitmix64's published first output for seed 0 is 0xE220A8397B1DCDAF; we take its high half.
+    EXPECT_EQ(seededRandomSource(0)(), 0xE220A839u);
+    RandomSource a = seededRandomSource(7), b = seededRandomSource(7), c = seededRandomSource(8);
+    std::vector<std::uint32_t> fromA, fromB, fromC;
+    for (int i = 0; i < 16; ++i) {
+        fromA.push_back(a());
+        fromB.push_back(b());
+        fromC.push_back(c());
+    }
+    EXPECT_EQ(fromA, fromB);
+    EXPECT_NE(fromA, fromC);
+
+    setRandomSource([] { return 5u; });
+    EXPECT_EQ(random32(), 5u);
+    setRandomSource(nullptr); // back to the platform generator
+    std::vector<std::uint32_t> draws;
+    for (int i = 0; i < 8; ++i) {
+        draws.push_back(random32());
+    }
+    EXPECT_NE(draws, std::vector<std::uint32_t>(8, 5u));
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Shared fixture of the engine suites: every test starts and ends with a fresh Director (no scenes, empty
+// scheduler, action manager, dispatchers and caches, a forgotten GLView) and a captured log.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::instance().reset();
+        previousSink_ = engine::setLogSink([this](std::string_view line) { logLines.emplace_back(line); });
+    }
+
+    void TearDown() override {
+        engine::Director::instance().reset();
+        engine::setLogSink(previousSink_);
+    }
+
+    // Runs n frames of exactly dt seconds.
+    static void runFrames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) {
+            engine::Director::instance().drawScene(dt);
+        }
+    }
+
+    std::vector<std::string> logLines;
+
+private:
+    engine::LogSink previousSink_;
+};
