@@ -105,9 +105,6 @@ struct SdlRenderer::Impl {
     SDL_Surface* surface = nullptr; // the offscreen target; null for a window
     SDL_Renderer* renderer = nullptr;
     std::unordered_map<const Texture2D*, CachedTexture> textures;
-    // Kept across frames so that steady frames allocate nothing.
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
     std::vector<DrawQuad> lastFrame; // a window's back buffer is gone after present: redraw to read it
 
     ~Impl() {
@@ -152,7 +149,8 @@ struct SdlRenderer::Impl {
         if (upload) {
             SDL_UpdateTexture(upload, nullptr, texture.pixels().data(), texture.pixelsWide() * 4);
             SDL_SetTextureBlendMode(upload, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(upload, SDL_ScaleModeLinear);
+            // Offscreen frames are for screenshots and tests: exact texels; a window gets smooth scaling.
+            SDL_SetTextureScaleMode(upload, surface ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         } else {
             // Kept as a failed entry, so the miss is logged once and not tried again every frame.
             log("cannot upload texture %s (%d x %d): %s", texture.name().c_str(), texture.pixelsWide(),
@@ -178,7 +176,11 @@ struct SdlRenderer::Impl {
         }
     }
 
-    void appendQuad(const DrawQuad& quad, const ScreenMapping& mapping, const Texture2D& texture) {
+    // Draws one quad. SDL 2.26's software renderer samples large textures wrongly on its triangle
+    // path, so every quad that is a rotated, scaled or mirrored rectangle (all that nodes make) goes
+    // through SDL_RenderCopyExF; only a sheared one is drawn as triangles.
+    void drawQuad(const DrawQuad& quad, const ScreenMapping& mapping, const Texture2D& texture,
+                  SDL_Texture* upload) {
         const Rect& local = quad.localRect;
         const std::array<Vec2, 4> positions = {
             Vec2(local.minX(), local.minY()), Vec2(local.maxX(), local.minY()),
@@ -187,27 +189,67 @@ struct SdlRenderer::Impl {
         for (std::size_t i = 0; i < positions.size(); ++i) {
             corners[i] = mapping.toScreen(quad.transform.apply(positions[i]));
         }
-        const std::array<SDL_FPoint, 4> uvs = textureCorners(quad, texture);
-        // Straight alpha: the colour tints, the opacity is the alpha that BLEND multiplies in.
-        const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.opacity};
-        for (std::size_t i : screenOrder(corners)) {
-            vertices.push_back({corners[i], color, uvs[i]});
+        SDL_SetTextureColorMod(upload, quad.color.r, quad.color.g, quad.color.b);
+        SDL_SetTextureAlphaMod(upload, quad.opacity);
+        if (!copyRectangle(quad, corners, upload)) {
+            drawTriangles(quad, corners, texture, upload);
         }
     }
 
-    void flushRun(std::size_t firstQuad, SDL_Texture* texture) {
-        const std::size_t quadCount = vertices.size() / 4 - firstQuad;
-        if (quadCount == 0) {
-            return;
+    // corners: bottom-left, bottom-right, top-right, top-left of the picture, in screen pixels.
+    bool copyRectangle(const DrawQuad& quad, std::array<SDL_FPoint, 4> corners, SDL_Texture* upload) {
+        SDL_FPoint along = {corners[1].x - corners[0].x, corners[1].y - corners[0].y};
+        SDL_FPoint up = {corners[3].x - corners[0].x, corners[3].y - corners[0].y};
+        const float width = std::hypot(along.x, along.y);
+        const float height = std::hypot(up.x, up.y);
+        if (width < 1e-4f || height < 1e-4f) {
+            return true; // nothing to see
         }
-        while (indices.size() < quadCount * 6) {
-            const int base = int(indices.size() / 6) * 4;
-            for (int corner : {0, 1, 2, 2, 3, 0}) {
-                indices.push_back(base + corner);
-            }
+        if (std::fabs(along.x * up.x + along.y * up.y) > 1e-3f * width * height) {
+            return false; // sheared
         }
-        SDL_RenderGeometry(renderer, texture, vertices.data() + firstQuad * 4, int(quadCount * 4),
-                           indices.data(), int(quadCount * 6));
+        bool mirrored = quad.flipX;
+        // On screen (y down) an unmirrored picture has its "up" edge turning counter-clockwise from
+        // "along"; a mirrored one is the same picture drawn from its other side.
+        if (along.x * up.y - along.y * up.x > 0) {
+            mirrored = !mirrored;
+            std::swap(corners[0], corners[1]);
+            std::swap(corners[2], corners[3]);
+            along = {-along.x, -along.y};
+        }
+        const SDL_FPoint centre = {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        double angle = std::atan2(along.y, along.x) * 180.0 / M_PI;
+        const Rect& rect = quad.textureRect;
+        SDL_Rect source;
+        SDL_FRect target;
+        int flip = SDL_FLIP_NONE;
+        if (quad.rotated) {
+            // Stored turned 90 degrees clockwise: draw the stored region turned back.
+            source = {int(rect.minX()), int(rect.minY()), int(rect.size.height), int(rect.size.width)};
+            target = {centre.x - height / 2, centre.y - width / 2, height, width};
+            angle -= 90;
+            flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        } else {
+            source = {int(rect.minX()), int(rect.minY()), int(rect.size.width), int(rect.size.height)};
+            target = {centre.x - width / 2, centre.y - height / 2, width, height};
+            flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+        }
+        SDL_RenderCopyExF(renderer, upload, &source, &target, angle, nullptr, SDL_RendererFlip(flip));
+        return true;
+    }
+
+    void drawTriangles(const DrawQuad& quad, const std::array<SDL_FPoint, 4>& corners, const Texture2D& texture,
+                       SDL_Texture* upload) {
+        const std::array<SDL_FPoint, 4> uvs = textureCorners(quad, texture);
+        // Straight alpha: the colour tints, the opacity is the alpha that BLEND multiplies in.
+        const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.opacity};
+        std::array<SDL_Vertex, 4> vertices;
+        std::size_t n = 0;
+        for (std::size_t i : screenOrder(corners)) {
+            vertices[n++] = {corners[i], color, uvs[i]};
+        }
+        static constexpr int kIndices[6] = {0, 1, 2, 2, 3, 0};
+        SDL_RenderGeometry(renderer, upload, vertices.data(), 4, kIndices, 6);
     }
 
     void draw(const std::vector<DrawQuad>& quads) {
@@ -222,22 +264,12 @@ struct SdlRenderer::Impl {
         const SDL_Rect clip = roundedRect(mapping.viewport);
         SDL_RenderSetClipRect(renderer, &clip);
 
-        vertices.clear();
-        std::size_t runStart = 0;
-        SDL_Texture* runTexture = nullptr;
         for (const DrawQuad& quad : quads) {
-            SDL_Texture* texture = quad.texture ? uploaded(*quad.texture) : nullptr;
-            if (!texture) {
-                continue; // nothing to show: a missing or empty picture draws nothing
+            SDL_Texture* upload = quad.texture ? uploaded(*quad.texture) : nullptr;
+            if (upload) { // a missing or empty picture draws nothing
+                drawQuad(quad, mapping, *quad.texture, upload);
             }
-            if (texture != runTexture) {
-                flushRun(runStart, runTexture);
-                runStart = vertices.size() / 4;
-                runTexture = texture;
-            }
-            appendQuad(quad, mapping, *quad.texture);
         }
-        flushRun(runStart, runTexture);
     }
 
     // Only quads whose texture the cache holds: the others may be gone before the frame is read.
