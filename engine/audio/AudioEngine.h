@@ -56,6 +56,7 @@ public:
         std::string op;   // "playBackgroundMusic", "playEffect", "setEffectsVolume", ...
         std::string name; // the sound, where there is one
         float value = 0;  // the volume, or 1/0 for the loop flag
+        bool operator==(const Call&) const = default;
     };
     void playBackgroundMusic(std::string_view name, bool loop) override;
     void stopBackgroundMusic() override;

@@ -59,7 +59,8 @@ Ptr<Texture2D> textureFromSurface(SDL_Surface* rendered, std::string name) {
                     static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch, rowBytes);
     }
     SDL_UnlockSurface(rgba);
-    Ptr<Texture2D> texture = Texture2D::createFromPixels(rgba->w, rgba->h, std::move(pixels), std::move(name));
+    Ptr<Texture2D> texture =
+        Texture2D::createFromPixels(rgba->w, rgba->h, std::move(pixels), std::move(name));
     SDL_FreeSurface(rgba);
     return texture;
 }
@@ -94,14 +95,15 @@ public:
         return renderWrapped(utf8, 0, TextAlignment::Center);
     }
 
-    Ptr<Texture2D> renderWrapped(std::string_view utf8, int wrapWidth, TextAlignment alignment) const override {
+    Ptr<Texture2D> renderWrapped(std::string_view utf8, int wrapWidth,
+                                 TextAlignment alignment) const override {
         const std::string text(utf8);
         if (measure(text).width <= 0) {
             return nullptr; // SDL_ttf refuses text of zero width
         }
         TTF_SetFontWrappedAlign(font_, wrappedAlignFor(alignment));
-        SDL_Surface* rendered =
-            TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), SDL_Color{255, 255, 255, 255}, std::max(0, wrapWidth));
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(
+            font_, text.c_str(), SDL_Color{255, 255, 255, 255}, std::max(0, wrapWidth));
         if (!rendered) {
             log("fonts: cannot render text in %s: %s", name_.c_str(), TTF_GetError());
         }
@@ -123,7 +125,8 @@ struct FontCache::Impl {
 
     void logMissOnce(std::string_view fontName, const char* why) {
         if (missesLogged.emplace(fontName).second) {
-            log("font not found: %.*s (%s); its labels stay empty", int(fontName.size()), fontName.data(), why);
+            log("font not found: %.*s (%s); its labels stay empty", int(fontName.size()), fontName.data(),
+                why);
         }
     }
 };

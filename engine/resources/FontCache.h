@@ -24,7 +24,8 @@ public:
     // White text on transparent, RGBA; lines centred within the widest.
     virtual Ptr<Texture2D> render(std::string_view utf8) const = 0;
     // Wrapped at spaces (or anywhere in a word too long) to at most wrapWidth pixels, lines aligned.
-    virtual Ptr<Texture2D> renderWrapped(std::string_view utf8, int wrapWidth, TextAlignment alignment) const = 0;
+    virtual Ptr<Texture2D> renderWrapped(std::string_view utf8, int wrapWidth,
+                                         TextAlignment alignment) const = 0;
     virtual bool hasGlyph(char32_t codepoint) const = 0;
 };
 

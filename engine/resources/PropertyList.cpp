@@ -100,7 +100,8 @@ std::optional<std::string> stringValue(pugi::xml_node node) {
 
 std::optional<float> numberValue(pugi::xml_node node) {
     const char* name = node ? node.name() : "";
-    if (std::strcmp(name, "integer") != 0 && std::strcmp(name, "real") != 0 && std::strcmp(name, "string") != 0) {
+    if (std::strcmp(name, "integer") != 0 && std::strcmp(name, "real") != 0 &&
+        std::strcmp(name, "string") != 0) {
         return std::nullopt;
     }
     std::string_view text = node.text().get();

@@ -136,17 +136,19 @@ int SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistName) {
 
 int SpriteFrameCache::addSpriteFramesWithData(std::string_view plistText, std::string_view textureName) {
     pugi::xml_document document;
-    const pugi::xml_node root =
-        document.load_buffer(plistText.data(), plistText.size()) ? plist::rootDict(document) : pugi::xml_node();
+    const pugi::xml_node root = document.load_buffer(plistText.data(), plistText.size())
+                                    ? plist::rootDict(document)
+                                    : pugi::xml_node();
     const pugi::xml_node frames = plist::valueForKey(root, "frames");
     if (!plist::isDict(frames)) {
-        log("sprite sheet for %s has no frames dictionary; no frames loaded", plist::printable(textureName).c_str());
+        log("sprite sheet for %s has no frames dictionary; no frames loaded",
+            plist::printable(textureName).c_str());
         return 0;
     }
     const int format = formatOf(plist::valueForKey(root, "metadata"));
     if (format < 0 || format > 3) {
-        log("sprite sheet for %s has unknown format %d; no frames loaded", plist::printable(textureName).c_str(),
-            format);
+        log("sprite sheet for %s has unknown format %d; no frames loaded",
+            plist::printable(textureName).c_str(), format);
         return 0;
     }
     Texture2D* texture = TextureCache::instance().addImage(textureName);
@@ -157,7 +159,8 @@ int SpriteFrameCache::addSpriteFramesWithData(std::string_view plistText, std::s
     for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
         const std::string name = key.text().get();
         const pugi::xml_node dict = plist::valueAfterKey(key);
-        const std::optional<FrameRecord> record = plist::isDict(dict) ? readFrame(dict, format) : std::nullopt;
+        const std::optional<FrameRecord> record =
+            plist::isDict(dict) ? readFrame(dict, format) : std::nullopt;
         if (!record || !fitsTexture(*record, *texture)) {
             log("sprite frame %s of %s is malformed or outside its texture; skipped",
                 plist::printable(name).c_str(), plist::printable(textureName).c_str());
@@ -166,9 +169,9 @@ int SpriteFrameCache::addSpriteFramesWithData(std::string_view plistText, std::s
         if (frames_.contains(name)) {
             continue; // the first sheet to define a name keeps it
         }
-        addSpriteFrame(SpriteFrame::create(texture, record->rect, record->rotated, record->offset,
-                                           record->originalSize),
-                       name);
+        addSpriteFrame(
+            SpriteFrame::create(texture, record->rect, record->rotated, record->offset, record->originalSize),
+            name);
         ++added;
     }
     return added;

@@ -28,7 +28,8 @@ std::vector<std::uint8_t> rowsOf(const SDL_Surface& surface) {
     std::vector<std::uint8_t> rgba(rowBytes * std::size_t(surface.h));
     const auto* source = static_cast<const std::uint8_t*>(surface.pixels);
     for (int y = 0; y < surface.h; ++y) {
-        std::memcpy(rgba.data() + rowBytes * std::size_t(y), source + std::size_t(y) * surface.pitch, rowBytes);
+        std::memcpy(rgba.data() + rowBytes * std::size_t(y), source + std::size_t(y) * surface.pitch,
+                    rowBytes);
     }
     return rgba;
 }
@@ -52,7 +53,8 @@ Ptr<Texture2D> Texture2D::createFromFile(const std::string& fullPath, std::strin
     if (mustLock) {
         SDL_LockSurface(rgba);
     }
-    Ptr<Texture2D> texture = createFromPixels(rgba->w, rgba->h, rowsOf(*rgba), name.empty() ? fullPath : std::move(name));
+    Ptr<Texture2D> texture =
+        createFromPixels(rgba->w, rgba->h, rowsOf(*rgba), name.empty() ? fullPath : std::move(name));
     if (mustLock) {
         SDL_UnlockSurface(rgba);
     }

@@ -28,8 +28,8 @@ Ptr<LabelTTF> LabelTTF::create(std::string_view text, std::string_view fontName,
     return create(text, fontName, fontSize, Size(), TextAlignment::Center);
 }
 
-Ptr<LabelTTF> LabelTTF::create(std::string_view text, std::string_view fontName, float fontSize, Size dimensions,
-                               TextAlignment alignment) {
+Ptr<LabelTTF> LabelTTF::create(std::string_view text, std::string_view fontName, float fontSize,
+                               Size dimensions, TextAlignment alignment) {
     Ptr<LabelTTF> label(new LabelTTF());
     label->text_ = std::string(text);
     label->fontName_ = std::string(fontName);

@@ -81,7 +81,8 @@ void Sprite::draw(DrawList& list, const Affine& worldTransform) const {
         offset.x = -offset.x; // trimming mirrors with the picture
     }
     const Size original = frame_->originalSize();
-    const Vec2 origin(original.width / 2 + offset.x - size.width / 2, original.height / 2 + offset.y - size.height / 2);
+    const Vec2 origin(original.width / 2 + offset.x - size.width / 2,
+                      original.height / 2 + offset.y - size.height / 2);
 
     DrawQuad quad;
     quad.texture = texture_;

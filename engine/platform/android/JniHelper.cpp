@@ -1,10 +1,29 @@
 #include "engine/platform/android/JniHelper.h"
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 namespace {
+
 JavaVM* storedVM = nullptr;
+
+// The exception's toString(), or its absence when even that fails.
+std::string describe(JNIEnv* env, jthrowable exception) {
+    jclass throwableClass = env->GetObjectClass(exception);
+    jmethodID toString = env->GetMethodID(throwableClass, "toString", "()Ljava/lang/String;");
+    env->DeleteLocalRef(throwableClass);
+    auto text = toString ? static_cast<jstring>(env->CallObjectMethod(exception, toString)) : nullptr;
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return "(no description)";
+    }
+    std::string description = JniHelper::toStdString(env, text);
+    env->DeleteLocalRef(text);
+    return description;
 }
+
+} // namespace
 
 void JniHelper::setJavaVM(JavaVM* vm) {
     storedVM = vm;
@@ -69,11 +88,13 @@ bool JniHelper::getMethodInfo(JniMethodInfo& info, jobject object, const char* m
 }
 
 bool JniHelper::clearPendingException(JNIEnv* env) {
-    if (!env->ExceptionCheck()) {
+    jthrowable exception = env->ExceptionOccurred();
+    if (!exception) {
         return false;
     }
-    env->ExceptionDescribe();
     env->ExceptionClear();
+    log("Java exception cleared: %s", describe(env, exception).c_str());
+    env->DeleteLocalRef(exception);
     return true;
 }
 
@@ -83,7 +104,7 @@ std::string JniHelper::toStdString(JNIEnv* env, jstring text) {
     }
     const char* chars = env->GetStringUTFChars(text, nullptr);
     if (!chars) {
-        clearPendingException(env);
+        env->ExceptionClear(); // out of memory; nothing to describe it with
         return {};
     }
     std::string result(chars);

@@ -27,7 +27,7 @@ public:
     // Finds an instance method on the class of an object. False (and nothing pending) when missing.
     static bool getMethodInfo(JniMethodInfo& info, jobject object, const char* methodName,
                               const char* signature);
-    // Describes and clears a pending Java exception; true when there was one.
+    // Clears a pending Java exception and logs what it was; true when there was one.
     static bool clearPendingException(JNIEnv* env);
     // The Java string's characters as UTF-8; empty for null. Deletes nothing.
     static std::string toStdString(JNIEnv* env, jstring text);

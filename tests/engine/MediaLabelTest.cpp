@@ -1,0 +1,131 @@
+// Labels: measured in design units for Latin and Chinese text, re-measured on every change, rendered once
+// per text, wrapped within their box, and empty when the font is missing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EngineFixture.h"
+#include "engine/core/GLView.h"
+#include "engine/render/DrawList.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/scene/LabelTTF.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+
+class MediaLabelTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        FileUtils::instance().reset();
+        if (!FileUtils::instance().isFileExist(kFont)) {
+            GTEST_SKIP() << "the test font " << kFont << " is not installed (fonts-droid-fallback)";
+        }
+    }
+    void TearDown() override {
+        FileUtils::instance().reset();
+        EngineFixture::TearDown();
+    }
+
+    static std::vector<DrawQuad> quadsOf(const Node& node) {
+        DrawList list;
+        node.visit(list, Affine::identity());
+        return list.quads();
+    }
+};
+
+TEST_F(MediaLabelTest, ContentSizeIsPositiveAndGrowsWithTheText) {
+    struct Case {
+        const char* shorter;
+        const char* longer;
+    };
+    for (const Case& c :
+         {Case{"Score", "Score 12345"}, Case{"分数", "最高分数记录"}, Case{"分數", "最高分數紀錄"}}) {
+        Ptr<LabelTTF> label = LabelTTF::create(c.shorter, kFont, 20);
+        const Size shorter = label->contentSize();
+        EXPECT_GT(shorter.width, 0) << c.shorter;
+        EXPECT_GT(shorter.height, 0) << c.shorter;
+        label->setString(c.longer);
+        EXPECT_GT(label->contentSize().width, shorter.width) << c.longer;
+        EXPECT_EQ(label->string(), c.longer);
+        EXPECT_EQ(label->text(), c.longer);
+    }
+}
+
+TEST_F(MediaLabelTest, SizeIsInDesignUnitsWhateverTheScreen) {
+    const Size atOne = LabelTTF::create("Wobblet", kFont, 24)->contentSize();
+    GLView::shared().setFrameSize(640, 1024);
+    GLView::shared().setDesignResolutionSize(320, 512, ResolutionPolicy::ShowAll);
+    Director::instance().setContentScaleFactor(2);
+    Ptr<LabelTTF> sharp = LabelTTF::create("Wobblet", kFont, 24);
+    // Rasterised at 96 pixels, measured back in design units: about the same size.
+    EXPECT_NEAR(sharp->contentSize().width, atOne.width, atOne.width * 0.1f);
+    EXPECT_NEAR(sharp->contentSize().height, atOne.height, atOne.height * 0.1f);
+    const std::vector<DrawQuad> quads = quadsOf(*sharp);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_GT(quads[0].texture->pixelsWide(), 3 * atOne.width);
+    EXPECT_NEAR(quads[0].localRect.size.width, sharp->contentSize().width, 1);
+}
+
+TEST_F(MediaLabelTest, TextureIsRenderedOncePerText) {
+    Ptr<LabelTTF> label = LabelTTF::create("3", kFont, 20);
+    label->setColor(Color3{255, 0, 0});
+    const std::vector<DrawQuad> first = quadsOf(*label);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].color, (Color3{255, 0, 0}));
+    EXPECT_EQ(quadsOf(*label)[0].texture, first[0].texture);
+    const unsigned narrow = unsigned(first[0].texture->pixelsWide());
+    label->setString("3000");
+    const std::vector<DrawQuad> changed = quadsOf(*label);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_GT(unsigned(changed[0].texture->pixelsWide()), narrow);
+    // The white text is opaque somewhere and transparent somewhere.
+    const std::vector<std::uint8_t>& pixels = changed[0].texture->pixels();
+    bool opaque = false, clear = false;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        opaque = opaque || pixels[i] == 255;
+        clear = clear || pixels[i] == 0;
+    }
+    EXPECT_TRUE(opaque && clear);
+}
+
+TEST_F(MediaLabelTest, TextInABoxWrapsWithinItsWidth) {
+    const std::string text = "tap the wobblets before they sink again";
+    const float oneLine = LabelTTF::create(text, kFont, 16)->contentSize().height;
+    Ptr<LabelTTF> boxed = LabelTTF::create(text, kFont, 16, Size(100, 200), TextAlignment::Left);
+    EXPECT_EQ(boxed->contentSize(), Size(100, 200));
+    const std::vector<DrawQuad> quads = quadsOf(*boxed);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_LE(quads[0].localRect.size.width, 100);
+    EXPECT_GT(quads[0].localRect.size.height, 2 * oneLine); // three lines or more
+    EXPECT_EQ(quads[0].localRect.maxY(), 200);              // hanging from the top of the box
+
+    Ptr<LabelTTF> autoHeight = LabelTTF::create(text, kFont, 16, Size(100, 0), TextAlignment::Center);
+    EXPECT_EQ(autoHeight->contentSize().width, 100);
+    EXPECT_GT(autoHeight->contentSize().height, 2 * oneLine);
+}
+
+TEST_F(MediaLabelTest, MissingFontIsLoggedOnceAndTheLabelIsEmpty) {
+    Ptr<LabelTTF> label = LabelTTF::create("hello", "absent-font.ttf", 20);
+    label->setString("hello again");
+    Ptr<LabelTTF> other = LabelTTF::create("more", "absent-font.ttf", 20);
+    for (LabelTTF* each : {label.get(), other.get()}) {
+        EXPECT_EQ(each->contentSize(), Size());
+        EXPECT_TRUE(quadsOf(*each).empty());
+    }
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("absent-font.ttf"), std::string::npos) << logLines[0];
+    EXPECT_EQ(label->string(), "hello again");
+}
+
+TEST_F(MediaLabelTest, EmptyTextMeasuresNothingAndDrawsNothing) {
+    Ptr<LabelTTF> label = LabelTTF::create("", kFont, 20);
+    EXPECT_EQ(label->contentSize().width, 0);
+    EXPECT_TRUE(quadsOf(*label).empty());
+    EXPECT_TRUE(logLines.empty());
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+// File lookup, textures and sprite sheets: search order, whole-file reads, the writable directory, sheet
+// formats and content scale, and sheets that are broken in every way a file can be.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "EngineFixture.h"
+#include "engine/core/Director.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/PropertyList.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+void writeFile(const fs::path& path, const std::string& content) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+int linesContaining(const std::vector<std::string>& lines, const std::string& text) {
+    int count = 0;
+    for (const std::string& line : lines) {
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+class MediaFilesTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        root = fs::path(::testing::TempDir()) / "media_files_test";
+        fs::remove_all(root);
+        writeFile(root / "a" / "both.txt", "from a");
+        writeFile(root / "b" / "both.txt", "from b");
+        writeFile(root / "both.txt", "from root");
+        writeFile(root / "b" / "only-b.txt", "b alone");
+        FileUtils::instance().reset();
+        FileUtils::instance().setResourceRoot(root.string());
+    }
+    void TearDown() override {
+        FileUtils::instance().reset();
+        fs::remove_all(root);
+        EngineFixture::TearDown();
+    }
+
+    std::string contentOf(const std::string& name) const {
+        const std::string path = FileUtils::instance().fullPathForFilename(name);
+        return FileUtils::instance().getFileData(path).value_or("<none>");
+    }
+
+    fs::path root;
+};
+
+TEST_F(MediaFilesTest, BareNamesTryTheSearchPathsInOrderThenTheRoot) {
+    EXPECT_EQ(contentOf("both.txt"), "from root");
+    FileUtils::instance().setSearchPaths({"a", "b"});
+    EXPECT_EQ(contentOf("both.txt"), "from a");
+    EXPECT_EQ(contentOf("only-b.txt"), "b alone");
+    // A later list replaces the earlier one rather than adding to it.
+    FileUtils::instance().setSearchPaths({"b"});
+    EXPECT_EQ(contentOf("both.txt"), "from b");
+    FileUtils::instance().setSearchPaths({(root / "a").string()}); // absolute search paths work too
+    EXPECT_EQ(contentOf("both.txt"), "from a");
+    EXPECT_EQ(contentOf("only-b.txt"), "<none>");
+}
+
+TEST_F(MediaFilesTest, MissesGiveAnEmptyPathAndNoData) {
+    FileUtils::instance().setSearchPaths({"a", "b"});
+    EXPECT_EQ(FileUtils::instance().fullPathForFilename("absent.txt"), "");
+    EXPECT_EQ(FileUtils::instance().fullPathForFilename(""), "");
+    EXPECT_EQ(FileUtils::instance().fullPathForFilename("a"), ""); // a directory is not a file
+    EXPECT_FALSE(FileUtils::instance().getFileData((root / "absent.txt").string()));
+    EXPECT_FALSE(FileUtils::instance().getFileData(root.string()));
+}
+
+TEST_F(MediaFilesTest, WholeFileReadKeepsEveryByte) {
+    const std::string binary("\x89PNG\0\r\n\x1a\xff", 9);
+    writeFile(root / "blob.bin", binary);
+    const auto data =
+        FileUtils::instance().getFileData(FileUtils::instance().fullPathForFilename("blob.bin"));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, binary);
+}
+
+TEST_F(MediaFilesTest, WritablePathIsCreatedAndEndsWithASlash) {
+    FileUtils::instance().setWritablePath((root / "saves" / "deep").string());
+    const std::string chosen = FileUtils::instance().writablePath();
+    EXPECT_EQ(chosen, (root / "saves" / "deep").string() + "/");
+    EXPECT_TRUE(fs::is_directory(chosen));
+
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    FileUtils::instance().reset();
+    const std::string fallback = FileUtils::instance().writablePath();
+    previous ? setenv("XDG_DATA_HOME", saved.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(fallback, (root / "xdg" / "wobblet").string() + "/");
+    EXPECT_TRUE(fs::is_directory(fallback));
+}
+
+TEST(MediaPropertyListTest, GeometryStringsAcceptOnlyTheirShape) {
+    EXPECT_EQ(plist::parseRect("{{1,2},{3,4}}"), Rect(1, 2, 3, 4));
+    EXPECT_EQ(plist::parseRect(" { {1.5, -2} , {3,4} } "), Rect(1.5f, -2, 3, 4));
+    EXPECT_EQ(plist::parsePoint("{-1,+2}"), Vec2(-1, 2));
+    EXPECT_EQ(plist::parseSize("{8,6}"), Size(8, 6));
+    for (const char* bad : {"", "{", "{{1,2},{3,4}", "{{1,2},{3,4}}x", "{{1,2},{-3,4}}", "{{a,2},{3,4}}",
+                            "{{1,2},{3,1e39}}", "{{nan,2},{3,4}}", "{{1,2,3},{3,4}}", "{1,2}"}) {
+        EXPECT_FALSE(plist::parseRect(bad)) << bad;
+    }
+    for (const char* bad : {"{1}", "{1,2", "1,2", "{1,2}}", "{inf,0}", "{1,,2}"}) {
+        EXPECT_FALSE(plist::parsePoint(bad)) << bad;
+    }
+    EXPECT_FALSE(plist::parseSize("{-1,2}"));
+    EXPECT_EQ(plist::printable("bad\nname"), "bad?name");
+}
+
+class MediaSheetTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        FileUtils::instance().reset();
+        FileUtils::instance().setResourceRoot(WOBBLET_TEST_DATA);
+    }
+    void TearDown() override {
+        FileUtils::instance().reset();
+        EngineFixture::TearDown();
+    }
+    static SpriteFrame* frame(const char* name) {
+        return SpriteFrameCache::instance().spriteFrameByName(name);
+    }
+};
+
+struct SheetCase {
+    const char* plist;
+    float contentScale;
+};
+
+class MediaSheetFormatTest : public MediaSheetTest, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(MediaSheetFormatTest, FramesHaveTheirRectanglesOffsetsAndRotation) {
+    const float scale = GetParam().contentScale;
+    Director::instance().setContentScaleFactor(scale);
+    ASSERT_EQ(SpriteFrameCache::instance().addSpriteFramesWithFile(GetParam().plist), 3);
+
+    SpriteFrame* red = frame("red.png");
+    SpriteFrame* trimmed = frame("trimmed.png");
+    SpriteFrame* rotated = frame("rotated.png");
+    ASSERT_TRUE(red && trimmed && rotated);
+    EXPECT_EQ(red->texture()->name(), "media/sheet.png"); // found beside the plist
+    EXPECT_EQ(red->texture()->pixelsWide(), 16);
+    EXPECT_EQ(red->texture()->pixelsHigh(), 8);
+    EXPECT_EQ(trimmed->texture(), red->texture());
+
+    EXPECT_EQ(red->rectInPixels(), Rect(0, 0, 4, 4));
+    EXPECT_FALSE(red->isRotated());
+    EXPECT_EQ(trimmed->rectInPixels(), Rect(4, 0, 4, 2));
+    EXPECT_EQ(trimmed->offsetInPixels(), Vec2(1, -1));
+    EXPECT_EQ(trimmed->originalSizeInPixels(), Size(8, 6));
+    EXPECT_EQ(rotated->rectInPixels(), Rect(8, 0, 6, 4));
+    EXPECT_TRUE(rotated->isRotated());
+
+    // Design units follow the content scale factor.
+    EXPECT_EQ(trimmed->rect(), Rect(4 / scale, 0, 4 / scale, 2 / scale));
+    EXPECT_EQ(trimmed->offset(), Vec2(1 / scale, -1 / scale));
+    EXPECT_EQ(trimmed->originalSize(), Size(8 / scale, 6 / scale));
+    EXPECT_EQ(red->texture()->contentSize(), Size(16 / scale, 8 / scale));
+    EXPECT_EQ(trimmed->name(), "trimmed.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(FormatsAndScales, MediaSheetFormatTest,
+                         ::testing::Values(SheetCase{"media/sheet.plist", 1},
+                                           SheetCase{"media/sheet.plist", 2},
+                                           SheetCase{"media/sheet3.plist", 1},
+                                           SheetCase{"media/sheet3.plist", 2}));
+
+TEST_F(MediaSheetTest, MissingSheetsFramesAndPicturesAreLoggedOnceByName) {
+    EXPECT_EQ(SpriteFrameCache::instance().addSpriteFramesWithFile("media/absent.plist"), 0);
+    EXPECT_EQ(SpriteFrameCache::instance().addSpriteFramesWithFile("media/absent.plist"), 0);
+    EXPECT_EQ(frame("absent_frame.png"), nullptr);
+    EXPECT_EQ(frame("absent_frame.png"), nullptr);
+    EXPECT_EQ(TextureCache::instance().addImage("media/absent.png"), nullptr);
+    EXPECT_EQ(TextureCache::instance().addImage("media/absent.png"), nullptr);
+    EXPECT_EQ(linesContaining(logLines, "media/absent.plist"), 1);
+    EXPECT_EQ(linesContaining(logLines, "absent_frame.png"), 1);
+    EXPECT_EQ(linesContaining(logLines, "media/absent.png"), 1);
+}
+
+TEST_F(MediaSheetTest, TexturesAreDecodedOncePerFile) {
+    Texture2D* first = TextureCache::instance().addImage("media/button1.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TextureCache::instance().addImage("media/button1.png"), first);
+    EXPECT_EQ(first->name(), "media/button1.png");
+    EXPECT_EQ(first->contentSizeInPixels(), Size(40, 20));
+    EXPECT_EQ(first->pixels().size(), 40u * 20 * 4);
+    EXPECT_EQ(first->pixels()[0], 255); // white, R first
+    EXPECT_EQ(first->pixels()[3], 255);
+}
+
+// One sheet per case: "good.png" is well formed, "bad.png" is not; a bad frame must cost only itself.
+std::string sheetWith(const std::string& badFrame, int format = 2) {
+    return R"(<plist><dict><key>frames</key><dict>
+        <key>good.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>
+        <key>bad.png</key>)" +
+           badFrame + R"(</dict><key>metadata</key><dict><key>format</key><integer>)" +
+           std::to_string(format) + "</integer></dict></dict></plist>";
+}
+
+TEST_F(MediaSheetTest, MalformedFramesAreSkippedAndLoggedWhileTheRestLoads) {
+    const char* badFrames[] = {
+        "<dict><key>frame</key><string>{{0,0},{4,x}}</string></dict>",
+        "<dict><key>frame</key><string>{{0,0},{-4,4}}</string></dict>",
+        "<dict><key>frame</key><string>{{0,0},{1e39,4}}</string></dict>",
+        "<dict><key>frame</key><string>{{14,0},{4,4}}</string></dict>", // off the texture
+        "<dict><key>frame</key><string>{{10,0},{2,7}}</string><key>rotated</key><true/></dict>", // 7 x 2
+                                                                                                 // stored
+        "<dict><key>frame</key><string>{{0,0},{4,4}}</string><key>rotated</key><string>yes</string></dict>",
+        "<dict><key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key><string>{1}</string></dict>",
+        "<dict><key>frame</key><string>{{0,0},{4,4}}</string><key>sourceSize</key><string>{a,b}</string></"
+        "dict>",
+        "<dict><key>frame</key><integer>4</integer></dict>",
+        "<string>not a dict</string>",
+        "<dict/>",
+    };
+    for (const char* badFrame : badFrames) {
+        SpriteFrameCache::instance().removeSpriteFrames();
+        logLines.clear();
+        EXPECT_EQ(
+            SpriteFrameCache::instance().addSpriteFramesWithData(sheetWith(badFrame), "media/sheet.png"), 1)
+            << badFrame;
+        EXPECT_EQ(linesContaining(logLines, "bad.png"), 1) << badFrame;
+        EXPECT_NE(SpriteFrameCache::instance().spriteFrameByName("good.png"), nullptr) << badFrame;
+    }
+}
+
+TEST_F(MediaSheetTest, BrokenDocumentsLoadNothingAndSaySo) {
+    const std::string documents[] = {
+        "",
+        "not xml at all <<<",
+        "<plist><dict><key>frames</key><dict><key>x</key>",              // cut short
+        "<plist><dict><key>frames</key><array/></dict></plist>",         // frames is no dict
+        "<plist><dict><key>frames</key></dict></plist>",                 // key without a value
+        "<plist><array><dict/></array></plist>",                         // no root dict
+        sheetWith("<dict/>", 7),                                         // unknown format
+        "<plist><dict><key>frames</key><dict>\0</dict></dict></plist>"s, // a NUL inside
+    };
+    for (const std::string& document : documents) {
+        logLines.clear();
+        EXPECT_EQ(SpriteFrameCache::instance().addSpriteFramesWithData(document, "media/sheet.png"), 0)
+            << document;
+        EXPECT_FALSE(logLines.empty()) << document;
+    }
+}
+
+TEST_F(MediaSheetTest, FormatZeroAndAMissingTextureAreHandled) {
+    const std::string formatZero = R"(<plist><dict><key>frames</key><dict><key>zero.png</key><dict>
+        <key>x</key><integer>4</integer><key>y</key><integer>0</integer>
+        <key>width</key><integer>4</integer><key>height</key><integer>2</integer>
+        <key>offsetX</key><real>1</real><key>offsetY</key><real>-1</real>
+        <key>originalWidth</key><integer>8</integer><key>originalHeight</key><integer>6</integer>
+        </dict></dict></dict></plist>)";
+    ASSERT_EQ(SpriteFrameCache::instance().addSpriteFramesWithData(formatZero, "media/sheet.png"), 1);
+    SpriteFrame* zero = frame("zero.png");
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->rectInPixels(), Rect(4, 0, 4, 2));
+    EXPECT_EQ(zero->offsetInPixels(), Vec2(1, -1));
+    EXPECT_EQ(zero->originalSizeInPixels(), Size(8, 6));
+
+    EXPECT_EQ(SpriteFrameCache::instance().addSpriteFramesWithData(sheetWith("<dict/>"), "media/nothing.png"),
+              0);
+    EXPECT_EQ(linesContaining(logLines, "media/nothing.png"), 1);
+}
+
+} // namespace
