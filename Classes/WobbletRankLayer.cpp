@@ -1,0 +1,86 @@
+#include "WobbletRankLayer.h"
+
+#include "WobbletLanguage.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
+#include "jni/WobbletJni.h"
+
+namespace {
+
+const char* const kFontName = "FrLt DFGirl.ttf";
+constexpr float kQuestionFontSize = 16;
+// Offsets from the screen centre, in design units.
+constexpr engine::Vec2 kYesOffset{28, -20};
+constexpr engine::Vec2 kNoOffset{-28, -20};
+constexpr engine::Vec2 kQuestionOffset{0, 20};
+
+} // namespace
+
+engine::Ptr<engine::Scene> WobbletRankLayer::wrapInScene(engine::Ptr<engine::Layer> layer, int tag) {
+    engine::Ptr<engine::Scene> scene = engine::Scene::create();
+    if (tag == engine::kNodeTagInvalid) {
+        scene->addChild(layer, 0);
+    } else {
+        scene->addChild(layer, 0, tag);
+    }
+    return scene;
+}
+
+WobbletRankLayer::WobbletRankLayer() {
+    setKeypadEnabled(true);
+}
+
+WobbletRankLayer::~WobbletRankLayer() = default;
+
+void WobbletRankLayer::keyBackClicked() {
+    engine::log("Back button clicked");
+    if (confirmBoard) {
+        clearMenu();
+    }
+    const engine::Size winSize = engine::Director::instance().winSize();
+    const engine::Vec2 centre(winSize.width / 2, winSize.height / 2);
+
+    engine::Ptr<engine::Sprite> board = engine::Sprite::create("option/option_confirm.png");
+    board->setPosition(centre);
+    addChild(board, 0);
+    confirmBoard = board;
+
+    engine::Ptr<engine::MenuItemImage> yes = engine::MenuItemImage::create(
+        "option/option_yes1.png", "option/option_yes2.png", [this](engine::Node*) { quitGame(); });
+    engine::Ptr<engine::MenuItemImage> no = engine::MenuItemImage::create(
+        "option/option_no1.png", "option/option_no2.png", [this](engine::Node*) { clearMenu(); });
+    engine::Ptr<engine::Menu> menu = engine::Menu::create({yes.get(), no.get()});
+    menu->setPosition(0, 0);
+    addChild(menu, 0);
+    confirmMenu = menu;
+
+    engine::Ptr<engine::LabelTTF> label = engine::LabelTTF::create(
+        WobbletLanguage::sharedLanguage()->getText("common.quit.text"), kFontName, kQuestionFontSize);
+    addChild(label, 0);
+    confirmLabel = label;
+
+    yes->setPosition(centre + kYesOffset);
+    no->setPosition(centre + kNoOffset);
+    label->setPosition(centre + kQuestionOffset);
+}
+
+void WobbletRankLayer::quitGame() {
+    finish();
+}
+
+void WobbletRankLayer::clearMenu() {
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(confirmBoard), static_cast<engine::Node*>(confirmMenu),
+          static_cast<engine::Node*>(confirmLabel)}) {
+        if (node) {
+            removeChild(node, true);
+        }
+    }
+    confirmBoard = nullptr;
+    confirmMenu = nullptr;
+    confirmLabel = nullptr;
+}

@@ -1,0 +1,255 @@
+#include "WobbletUser.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <json/json.h>
+
+#include "WobbletCommon.h"
+#include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
+
+namespace {
+
+WobbletUser* sharedInstance = nullptr;
+
+const char* const kFileName = "user.json";
+const char* const kDateFormat = "%c";
+
+// jsoncpp's as...() throw on a value of another type; a field whose value has the wrong type keeps what
+// it held, so that a hand-edited or damaged file never stops the game.
+void readBool(const Json::Value& value, bool& field) {
+    if (value.isBool()) {
+        field = value.asBool();
+    }
+}
+
+void readInt(const Json::Value& value, int& field) {
+    if (value.isInt()) {
+        field = value.asInt();
+    }
+}
+
+void readFloat(const Json::Value& value, float& field) {
+    if (value.isNumeric()) {
+        field = static_cast<float>(value.asDouble());
+    }
+}
+
+void readString(const Json::Value& value, std::string& field) {
+    if (value.isString()) {
+        field = value.asString();
+    }
+}
+
+// Keeps at most maxBytes bytes, dropping a UTF-8 character that would be cut in two.
+std::string truncateUtf8(const std::string& text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return text;
+    }
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return text.substr(0, cut);
+}
+
+const Json::Value& arrayOrEmpty(const Json::Value& value) {
+    static const Json::Value empty(Json::arrayValue);
+    return value.isArray() ? value : empty;
+}
+
+WobbletScore readScore(const Json::Value& element) {
+    WobbletScore score;
+    readInt(element["level"], score.level);
+    readInt(element["score"], score.score);
+    readString(element["sinceDate"], score.sinceDate);
+    return score;
+}
+
+WobbletStageData readStageData(const Json::Value& element) {
+    WobbletStageData stage;
+    std::string level;
+    readString(element["level"], level);
+    stage.level = truncateUtf8(level, WobbletStageData::kMaxLevelBytes);
+    readInt(element["score"], stage.score);
+    readString(element["sinceDate"], stage.sinceDate);
+    return stage;
+}
+
+std::string userFilePath() {
+    return engine::FileUtils::instance().writablePath() + kFileName;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Makes a finished rename survive a power cut; a failure here loses nothing already on disk.
+void syncDirectoryOf(const std::string& path) {
+    const std::string directory = path.substr(0, path.find_last_of('/') + 1);
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes the text to a temporary file beside `path`, flushes it to disk and renames it over `path`, so
+// that a failure or a kill at any moment leaves either the old file or the new one, whole.
+bool replaceFileAtomically(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        engine::log("cannot save %s: %s; the old file is kept", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        engine::log("cannot save %s: %s; the old file is kept", path.c_str(), std::strerror(error));
+        return false;
+    }
+    syncDirectoryOf(path);
+    return true;
+}
+
+} // namespace
+
+WobbletUser* WobbletUser::sharedUser() {
+    if (!sharedInstance) {
+        sharedInstance = new WobbletUser();
+        sharedInstance->init();
+    }
+    return sharedInstance;
+}
+
+void WobbletUser::purgeSharedUser() {
+    delete sharedInstance;
+    sharedInstance = nullptr;
+}
+
+void WobbletUser::init() {
+    std::ifstream file(userFilePath(), std::ios::binary);
+    if (!file.is_open()) {
+        engine::log("NEW USER");
+        lastUpdate = WobbletCommon::now(kDateFormat);
+        sinceDate = lastUpdate;
+        writeFile();
+        return;
+    }
+    engine::log("EXISTING USER");
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    Json::Value root;
+    Json::Reader reader;
+    // A failed parse keeps what was read before the fault; a root that is no object holds nothing usable.
+    if (!reader.parse(text, root, false) || !root.isObject()) {
+        engine::assertLog("Json::Reader Parse error!");
+    }
+    if (!root.isObject()) {
+        root = Json::Value(Json::objectValue);
+    }
+    engine::log("%s", root.toStyledString().c_str());
+    loadFields(root);
+}
+
+void WobbletUser::loadFields(const Json::Value& root) {
+    readBool(root["paidUser"], paidUser);
+    readBool(root["likeUser"], likeUser);
+    readFloat(root["volume"], volume);
+    readFloat(root["sfx"], sfx);
+    readString(root["lastUpdate"], lastUpdate);
+    readString(root["sinceDate"], sinceDate);
+    for (const Json::Value& element : arrayOrEmpty(root["submitScore"])) {
+        if (element.isObject()) {
+            submitScore.push_back(readScore(element));
+        }
+    }
+    for (const Json::Value& element : arrayOrEmpty(root["scoreRecord"])) {
+        if (element.isObject()) {
+            scoreRecord.push_back(readStageData(element));
+        }
+    }
+    readInt(root["mode1_item1"], mode1_item1);
+    readInt(root["mode1_item2"], mode1_item2);
+    readInt(root["mode1_item3"], mode1_item3);
+    readInt(root["mode1_rank"], mode1_rank);
+    readInt(root["mode2_rank"], mode2_rank);
+    readInt(root["mode3_rank"], mode3_rank);
+    readInt(root["coin"], coin);
+    readInt(root["pop"], pop);
+    readInt(root["best"], best);
+    for (int* rank : {&mode1_rank, &mode2_rank, &mode3_rank}) {
+        *rank = std::max(*rank, 0);
+    }
+}
+
+void WobbletUser::writeFile() {
+    Json::Value root(Json::objectValue);
+    root["paidUser"] = paidUser;
+    root["likeUser"] = likeUser;
+    root["volume"] = static_cast<double>(volume);
+    root["sfx"] = static_cast<double>(sfx);
+    root["lastUpdate"] = WobbletCommon::now(kDateFormat);
+    root["sinceDate"] = sinceDate;
+    Json::Value& scores = root["submitScore"] = Json::Value(Json::arrayValue);
+    for (const WobbletScore& score : submitScore) {
+        Json::Value element(Json::objectValue);
+        element["level"] = score.level;
+        element["score"] = score.score;
+        element["sinceDate"] = score.sinceDate;
+        scores.append(element);
+    }
+    Json::Value& records = root["scoreRecord"] = Json::Value(Json::arrayValue);
+    for (const WobbletStageData& stage : scoreRecord) {
+        Json::Value element(Json::objectValue);
+        element["level"] = stage.level;
+        element["score"] = stage.score;
+        element["sinceDate"] = stage.sinceDate;
+        records.append(element);
+    }
+    root["mode1_item1"] = mode1_item1;
+    root["mode1_item2"] = mode1_item2;
+    root["mode1_item3"] = mode1_item3;
+    root["mode1_rank"] = mode1_rank;
+    root["mode2_rank"] = mode2_rank;
+    root["mode3_rank"] = mode3_rank;
+    root["coin"] = coin;
+    root["pop"] = pop;
+    root["best"] = best;
+
+    const std::string text = root.toStyledString();
+    engine::log("Writing to file %s", text.c_str());
+    replaceFileAtomically(userFilePath(), text + "\n");
+}

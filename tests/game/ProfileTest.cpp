@@ -1,0 +1,350 @@
+// The profile and its save file, driven directly: the engine's file lookup points at a fresh directory.
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "WobbletCommon.h"
+#include "WobbletUser.h"
+#include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
+
+namespace {
+
+const char* const kNineInts[] = {"mode1_item1", "mode1_item2", "mode1_item3", "mode1_rank", "mode2_rank",
+                                 "mode3_rank",  "coin",        "pop",         "best"};
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/wobblet-profile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = std::string(pattern) + "/";
+        engine::FileUtils::instance().setWritablePath(dir_);
+        previousSink_ = engine::setLogSink([this](std::string_view line) { log_.emplace_back(line); });
+        WobbletUser::purgeSharedUser();
+    }
+
+    void TearDown() override {
+        WobbletUser::purgeSharedUser();
+        engine::setLogSink(previousSink_);
+        engine::FileUtils::instance().reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string path() const { return dir_ + "user.json"; }
+
+    void writeSave(const std::string& text) const { std::ofstream(path(), std::ios::binary) << text; }
+
+    std::string readSave() const {
+        std::ifstream file(path(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    // The save file as JSON; fails the test when it is not one whole object.
+    Json::Value parsedSave() const {
+        Json::Value root;
+        Json::Reader reader;
+        EXPECT_TRUE(reader.parse(readSave(), root, false)) << readSave();
+        EXPECT_TRUE(root.isObject());
+        return root;
+    }
+
+    bool logged(std::string_view line) const {
+        return std::find(log_.begin(), log_.end(), line) != log_.end();
+    }
+
+    std::string dir_;
+    std::vector<std::string> log_;
+    engine::LogSink previousSink_;
+};
+
+TEST_F(ProfileTest, NoFileMakesANewProfileAndSavesItAtOnce) {
+    WobbletUser* user = WobbletUser::sharedUser();
+
+    EXPECT_TRUE(logged("NEW USER"));
+    const Json::Value saved = parsedSave();
+    EXPECT_EQ(readSave(), saved.toStyledString() + "\n");
+    EXPECT_TRUE(std::any_of(log_.begin(), log_.end(), [&](const std::string& line) {
+        return line + "\n" == "Writing to file " + saved.toStyledString();
+    }));
+    EXPECT_EQ(saved["paidUser"], Json::Value(false));
+    EXPECT_EQ(saved["likeUser"], Json::Value(false));
+    EXPECT_EQ(saved["volume"], Json::Value(0.5));
+    EXPECT_EQ(saved["sfx"], Json::Value(0.5));
+    EXPECT_TRUE(saved["lastUpdate"].isString());
+    EXPECT_FALSE(saved["lastUpdate"].asString().empty());
+    EXPECT_EQ(saved["lastUpdate"], saved["sinceDate"]);
+    EXPECT_EQ(saved["submitScore"], Json::Value(Json::arrayValue));
+    EXPECT_EQ(saved["scoreRecord"], Json::Value(Json::arrayValue));
+    for (const char* key : kNineInts) {
+        EXPECT_EQ(saved[key], Json::Value(0)) << key;
+    }
+    EXPECT_EQ(saved.size(), 17u);
+    EXPECT_EQ(user->sinceDate, saved["sinceDate"].asString());
+    EXPECT_EQ(user->volume, 0.5f);
+    EXPECT_EQ(WobbletUser::sharedUser(), user);
+}
+
+TEST_F(ProfileTest, ExistingFileLoadsEveryFieldAndIsNotSavedAtLoad) {
+    const std::string text = R"({
+        "paidUser": true, "likeUser": true, "volume": 0.25, "sfx": 0, "lastUpdate": "then", "sinceDate": "long ago",
+        "mode1_item1": 1, "mode1_item2": 2, "mode1_item3": 3, "mode1_rank": 4, "mode2_rank": -3, "mode3_rank": 6,
+        "pop": 8, "best": 9 })";
+    writeSave(text);
+
+    WobbletUser* user = WobbletUser::sharedUser();
+
+    EXPECT_TRUE(logged("EXISTING USER"));
+    EXPECT_FALSE(logged("NEW USER"));
+    EXPECT_TRUE(user->paidUser);
+    EXPECT_TRUE(user->likeUser);
+    EXPECT_EQ(user->volume, 0.25f);
+    EXPECT_EQ(user->sfx, 0.0f);
+    EXPECT_EQ(user->lastUpdate, "then");
+    EXPECT_EQ(user->sinceDate, "long ago");
+    EXPECT_EQ(
+        std::vector<int>({user->mode1_item1, user->mode1_item2, user->mode1_item3, user->mode1_rank,
+                          user->mode2_rank, user->mode3_rank, user->coin, user->pop, user->best}),
+        std::vector<int>({1, 2, 3, 4, 0, 6, 0, 8, 9})); // the negative rank becomes 0; no "coin" is 0 coins
+    EXPECT_EQ(readSave(), text);
+}
+
+TEST_F(ProfileTest, ListsSurviveLoadAndSaveInOrder) {
+    Json::Value scores(Json::arrayValue), records(Json::arrayValue);
+    for (int i = 0; i < 3; ++i) {
+        Json::Value score;
+        score["level"] = 3 - i;
+        score["score"] = 100 * i;
+        score["sinceDate"] = "day " + std::to_string(i);
+        scores.append(score);
+        Json::Value record;
+        record["level"] = "level_" + std::to_string(7 - i);
+        record["score"] = 10 + i;
+        record["sinceDate"] = "night " + std::to_string(i);
+        records.append(record);
+    }
+    Json::Value root;
+    root["submitScore"] = scores;
+    root["scoreRecord"] = records;
+    root["coin"] = 12;
+    writeSave(root.toStyledString());
+
+    WobbletUser::sharedUser()->writeFile();
+
+    const Json::Value saved = parsedSave();
+    EXPECT_EQ(saved["submitScore"], scores);
+    EXPECT_EQ(saved["scoreRecord"], records);
+    EXPECT_EQ(saved["coin"], Json::Value(12));
+}
+
+TEST_F(ProfileTest, SubmitScoreThatIsNoArrayIsWrittenBackEmpty) {
+    writeSave(R"({"submitScore": {"level": 1, "score": 2}, "scoreRecord": 5})");
+
+    WobbletUser* user = WobbletUser::sharedUser();
+    user->writeFile();
+
+    EXPECT_TRUE(user->submitScore.empty());
+    EXPECT_EQ(parsedSave()["submitScore"], Json::Value(Json::arrayValue));
+    EXPECT_EQ(parsedSave()["scoreRecord"], Json::Value(Json::arrayValue));
+}
+
+TEST_F(ProfileTest, SavesKeepSinceDateAndRenewLastUpdate) {
+    writeSave(R"({"sinceDate": "the first day", "lastUpdate": "a stale day"})");
+    WobbletUser* user = WobbletUser::sharedUser();
+
+    for (int save = 0; save < 2; ++save) {
+        const std::string before = WobbletCommon::now("%c");
+        user->writeFile();
+        const std::string after = WobbletCommon::now("%c");
+        const Json::Value saved = parsedSave();
+        EXPECT_EQ(saved["sinceDate"], Json::Value("the first day"));
+        const std::string lastUpdate = saved["lastUpdate"].asString();
+        EXPECT_TRUE(lastUpdate == before || lastUpdate == after) << lastUpdate;
+    }
+    EXPECT_EQ(user->lastUpdate, "a stale day"); // the stored field is what was loaded
+}
+
+TEST_F(ProfileTest, ElementsThatAreNoObjectsAreSkippedAndOddMembersReadAsEmpty) {
+    writeSave(R"({
+        "submitScore": [7, {"level": 2, "score": "lots", "sinceDate": 3}, "x", {"score": 5}],
+        "scoreRecord": [null, {"level": 12, "score": 4, "sinceDate": "today"}, [1]]})");
+
+    WobbletUser* user = WobbletUser::sharedUser();
+
+    ASSERT_EQ(user->submitScore.size(), 2u);
+    EXPECT_EQ(user->submitScore[0].level, 2);
+    EXPECT_EQ(user->submitScore[0].score, 0);
+    EXPECT_EQ(user->submitScore[0].sinceDate, "");
+    EXPECT_EQ(user->submitScore[1].level, 0);
+    EXPECT_EQ(user->submitScore[1].score, 5);
+    ASSERT_EQ(user->scoreRecord.size(), 1u);
+    EXPECT_EQ(user->scoreRecord[0].level, "");
+    EXPECT_EQ(user->scoreRecord[0].score, 4);
+    EXPECT_EQ(user->scoreRecord[0].sinceDate, "today");
+}
+
+TEST_F(ProfileTest, LongLevelNamesKeep127BytesWithoutSplittingACharacter) {
+    struct Case {
+        std::string level;
+        std::string kept;
+    };
+    const std::string a127(127, 'a'), a126(126, 'a'), a125(125, 'a');
+    const std::string utf2 = "\xC3\xA9", utf3 = "\xE2\x82\xAC", utf4 = "\xF0\x9F\x98\x80";
+    const std::vector<Case> cases = {
+        {a127, a127},                     // fits
+        {a127 + "bcd", a127},             // ASCII beyond 127 bytes is cut
+        {a126 + utf2, a126},              // a 2-byte character across the limit goes whole
+        {a125 + utf2 + "b", a125 + utf2}, // a 2-byte character that ends at the limit stays
+        {a125 + utf3, a125},              // a 3-byte character across the limit goes whole
+        {a126 + utf4, a126},              // so does a 4-byte one
+    };
+    Json::Value root;
+    for (const Case& c : cases) {
+        Json::Value record;
+        record["level"] = c.level;
+        root["scoreRecord"].append(record);
+    }
+    writeSave(root.toStyledString());
+
+    WobbletUser* user = WobbletUser::sharedUser();
+
+    ASSERT_EQ(user->scoreRecord.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(user->scoreRecord[i].level, cases[i].kept) << "case " << i;
+    }
+}
+
+TEST_F(ProfileTest, DamagedFilesStartTheGameWithWhatCouldBeRead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool parseError;
+        int coin;
+        float volume;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", R"({"coin": 7, "volume": 0.25, "pop": 3, "be)", true, 7, 0.25f},
+        {"array root", "[1, 2, 3]", true, 0, 0.5f},
+        {"number root", "42", true, 0, 0.5f},
+        {"string root", "\"coin\"", true, 0, 0.5f},
+        {"empty", "", true, 0, 0.5f},
+        {"binary garbage", std::string("\x00\xff\xfe{\x01\x80garbage\x00", 14), true, 0, 0.5f},
+        {"wrong type under every key",
+         R"({"paidUser": "yes", "likeUser": 1, "volume": "loud", "sfx": [], "lastUpdate": 5, "sinceDate": {},
+             "submitScore": "none", "scoreRecord": {"level": "level_1"}, "mode1_item1": "1", "mode1_item2": true,
+             "mode1_item3": [], "mode1_rank": {}, "mode2_rank": 1.5, "mode3_rank": "-3", "coin": 1e30,
+             "pop": false, "best": "high"})",
+         false, 0, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WobbletUser::purgeSharedUser();
+        log_.clear();
+        writeSave(c.text);
+
+        WobbletUser* user = nullptr;
+        ASSERT_NO_THROW(user = WobbletUser::sharedUser());
+        EXPECT_EQ(logged("Assert failed: Json::Reader Parse error!"), c.parseError);
+        EXPECT_EQ(user->coin, c.coin);
+        EXPECT_EQ(user->volume, c.volume);
+        if (c.volume == 0.5f) {
+            EXPECT_FALSE(user->paidUser || user->likeUser);
+            EXPECT_EQ(user->sfx, 0.5f);
+            EXPECT_EQ(user->lastUpdate + user->sinceDate, "");
+            EXPECT_TRUE(user->submitScore.empty() && user->scoreRecord.empty());
+            EXPECT_EQ(user->mode1_item1 + user->mode1_item2 + user->mode1_item3 + user->mode1_rank +
+                          user->mode2_rank + user->mode3_rank + user->pop + user->best,
+                      0);
+        }
+        ASSERT_NO_THROW(user->writeFile());
+        EXPECT_EQ(parsedSave()["coin"], Json::Value(c.coin)); // the broken file is replaced by a whole one
+    }
+}
+
+// A child saves in a loop and is killed at a random moment, many times: the file is always whole.
+TEST_F(ProfileTest, SaveKilledAtAnyMomentLeavesAWholeFile) {
+    WobbletUser::sharedUser(); // the first, whole file
+    const unsigned seed = std::random_device()();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+    int lastCoin = 0;
+    for (int round = 0; round < 50; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::setLogSink([](std::string_view) {});
+            WobbletUser::purgeSharedUser();
+            WobbletUser* user = WobbletUser::sharedUser();
+            for (;;) {
+                ++user->coin;
+                user->submitScore.push_back({user->coin, user->coin, std::string(200, 'x')}); // longer writes
+                user->writeFile();
+            }
+        }
+        usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
+        const Json::Value saved = parsedSave();
+        ASSERT_EQ(saved.size(), 17u);
+        EXPECT_GE(saved["coin"].asInt(), lastCoin); // the old file or a newer one
+        EXPECT_EQ(saved["submitScore"].size(), static_cast<unsigned>(saved["coin"].asInt()));
+        lastCoin = saved["coin"].asInt();
+    }
+}
+
+TEST_F(ProfileTest, FailedSaveKeepsTheOldFileAndTheProfileInMemory) {
+    writeSave(R"({"coin": 5, "sinceDate": "first"})");
+    const std::string oldText = readSave();
+    WobbletUser* user = WobbletUser::sharedUser();
+    user->coin = 9;
+    // The temporary file cannot be created where a directory stands (even for root).
+    std::filesystem::create_directory(path() + ".tmp");
+
+    user->writeFile();
+
+    EXPECT_EQ(readSave(), oldText);
+    EXPECT_EQ(user->coin, 9);
+    EXPECT_EQ(user->sinceDate, "first");
+    EXPECT_TRUE(std::any_of(log_.begin(), log_.end(),
+                            [](const std::string& line) { return line.starts_with("cannot save "); }));
+}
+
+TEST_F(ProfileTest, SaveBeyondTheFileSizeLimitKeepsTheOldFile) {
+    writeSave(R"({"coin": 5})");
+    const std::string oldText = readSave();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of killing the process
+        const rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        WobbletUser* user = WobbletUser::sharedUser();
+        user->coin = 9;
+        user->writeFile();
+        _exit(user->coin == 9 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readSave(), oldText);
+    EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
+}
+
+} // namespace

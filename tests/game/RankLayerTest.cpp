@@ -1,0 +1,124 @@
+// The quit confirmation of every screen, through the running game: the back key, the yes and no
+// buttons, and two screens on the stage at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "WobbletLanguage.h"
+#include "WobbletRankLayer.h"
+#include "WobbletScene.h"
+#include "engine/core/Director.h"
+#include "engine/scene/LabelTTF.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using wobblet::test::GameHarness;
+
+const engine::Vec2 kCentre{160, 256};
+const engine::Vec2 kYes = kCentre + engine::Vec2(28, -20);
+const engine::Vec2 kNo = kCentre + engine::Vec2(-28, -20);
+
+// A screen that adds nothing to the base layer.
+class PlainScreen : public WobbletRankLayer {};
+
+std::vector<engine::Node*> boardsOf(const engine::Node* layer) {
+    std::vector<engine::Node*> boards;
+    std::copy_if(
+        layer->children().begin(), layer->children().end(), std::back_inserter(boards),
+        [](const engine::Node* child) { return child->textureName() == "option/option_confirm.png"; });
+    return boards;
+}
+
+// Runs a scene holding a plain screen and, above it as the options panel and summary are, a second one.
+struct TwoScreens {
+    explicit TwoScreens(GameHarness& game) {
+        engine::Ptr<engine::Scene> scene = WobbletRankLayer::wrapInScene(engine::make<PlainScreen>());
+        below = static_cast<WobbletRankLayer*>(scene->children().front());
+        engine::Ptr<engine::Scene> panel = WobbletRankLayer::wrapInScene(engine::make<PlainScreen>());
+        above = static_cast<WobbletRankLayer*>(panel->children().front());
+        below->addChild(panel, 999);
+        engine::Director::instance().replaceScene(scene);
+        game.step();
+    }
+    WobbletRankLayer* below = nullptr;
+    WobbletRankLayer* above = nullptr;
+};
+
+TEST(RankLayerTest, BackKeyShowsOneBoardHoweverOftenItIsPressed) {
+    GameHarness game;
+    game.step();
+    engine::Node* menu = game.find<WobbletRankLayer>();
+    ASSERT_NE(menu, nullptr);
+
+    for (int press = 1; press <= 2; ++press) {
+        game.pressBack();
+        game.step();
+        EXPECT_EQ(game.logCount("Back button clicked"), static_cast<std::size_t>(press));
+        ASSERT_EQ(boardsOf(menu).size(), 1u) << "press " << press;
+        EXPECT_EQ(boardsOf(menu)[0]->position(), kCentre);
+        EXPECT_EQ(boardsOf(menu)[0]->zOrder(), 0);
+        EXPECT_EQ(GameHarness::worldCentre(game.findByTexture("option/option_yes1.png")), kYes);
+        EXPECT_EQ(GameHarness::worldCentre(game.findByTexture("option/option_no1.png")), kNo);
+    }
+    const std::string question = WobbletLanguage::sharedLanguage()->getText("common.quit.text");
+    ASSERT_FALSE(question.empty());
+    auto* label = dynamic_cast<engine::LabelTTF*>(game.findByText(question));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parent(), menu);
+    EXPECT_EQ(label->position(), kCentre + engine::Vec2(0, 20));
+    EXPECT_EQ(label->fontName(), "FrLt DFGirl.ttf");
+    EXPECT_EQ(label->fontSize(), 16);
+    EXPECT_EQ(game.logCount("Back button clicked"), 2u);
+}
+
+TEST(RankLayerTest, YesAsksTheHostToFinish) {
+    GameHarness game;
+    game.step();
+    game.pressBack();
+    game.step();
+
+    game.tap(kYes);
+
+    EXPECT_EQ(game.host().finishCalls, 1);
+}
+
+TEST(RankLayerTest, EachScreenOnTheStageShowsItsOwnBoardAndNoRemovesOnlyOne) {
+    GameHarness game;
+    TwoScreens screens(game);
+
+    game.pressBack();
+    game.step();
+    ASSERT_EQ(boardsOf(screens.below).size(), 1u);
+    ASSERT_EQ(boardsOf(screens.above).size(), 1u);
+
+    game.tap(kNo); // pressed on the board whose menu is asked first
+
+    EXPECT_EQ(boardsOf(screens.below).size() + boardsOf(screens.above).size(), 1u);
+    EXPECT_EQ(game.findAll<engine::LabelTTF>().size(), 1u);
+    EXPECT_EQ(game.host().finishCalls, 0);
+
+    game.tap(kNo);
+    EXPECT_EQ(boardsOf(screens.below).size() + boardsOf(screens.above).size(), 0u);
+    EXPECT_EQ(game.findByTexture("option/option_no1.png"), nullptr);
+}
+
+TEST(RankLayerTest, AGameGoesOnUnderTheBoard) {
+    GameHarness game;
+    engine::Director::instance().replaceScene(WobbletScene::sceneWithGameMode(kGameModeTime));
+    game.stepSeconds(3); // past the ready popup
+    auto* scene = game.find<WobbletScene>();
+    ASSERT_NE(scene, nullptr);
+    const float elapsed = scene->elapsedTime;
+    const float timeLeft = scene->timeLeft;
+
+    game.pressBack();
+    game.stepSeconds(1);
+
+    EXPECT_EQ(boardsOf(scene).size(), 1u);
+    EXPECT_NEAR(scene->elapsedTime - elapsed, 1.0f, 0.05f);
+    EXPECT_NEAR(timeLeft - scene->timeLeft, 1.0f, 0.05f);
+}
+
+} // namespace

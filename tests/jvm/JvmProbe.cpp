@@ -1,0 +1,100 @@
+// Native side of org.wobblet.test.Probe: lets the JVM tests call the game's host functions, read the
+// texts on the stage and the engine's log. It links against the game's JNI library and so shares its
+// engine (one Director, one log).
+#include <dlfcn.h>
+#include <jni.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "jni/WobbletJni.h"
+
+namespace {
+
+std::vector<std::string> capturedLog;
+
+std::string toString(JNIEnv* env, jstring text) {
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    std::string result(chars);
+    env->ReleaseStringUTFChars(text, chars);
+    return result;
+}
+
+jobjectArray toJavaArray(JNIEnv* env, const std::vector<std::string>& lines) {
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray array = env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass, nullptr);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        jstring line = env->NewStringUTF(lines[i].c_str());
+        env->SetObjectArrayElement(array, static_cast<jsize>(i), line);
+        env->DeleteLocalRef(line);
+    }
+    return array;
+}
+
+void collectTexts(const engine::Node* node, std::vector<std::string>& texts) {
+    if (!node->text().empty()) {
+        texts.push_back(node->text());
+    }
+    for (const engine::Node* child : node->children()) {
+        collectTexts(child, texts);
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL Java_org_wobblet_test_Probe_onLoadVersion(JNIEnv* env, jclass, jstring libraryPath) {
+    void* library = dlopen(toString(env, libraryPath).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    auto* onLoad =
+        library ? reinterpret_cast<jint (*)(JavaVM*, void*)>(dlsym(library, "JNI_OnLoad")) : nullptr;
+    JavaVM* vm = nullptr;
+    env->GetJavaVM(&vm);
+    const jint version = onLoad ? onLoad(vm, nullptr) : -1;
+    if (library) {
+        dlclose(library);
+    }
+    return version;
+}
+
+JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_captureLog(JNIEnv*, jclass) {
+    engine::setLogSink([](std::string_view line) {
+        capturedLog.emplace_back(line);
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    });
+}
+
+JNIEXPORT jobjectArray JNICALL Java_org_wobblet_test_Probe_logLines(JNIEnv* env, jclass) {
+    return toJavaArray(env, capturedLog);
+}
+
+JNIEXPORT jobjectArray JNICALL Java_org_wobblet_test_Probe_stageTexts(JNIEnv* env, jclass) {
+    std::vector<std::string> texts;
+    if (const engine::Scene* scene = engine::Director::instance().runningScene()) {
+        collectTexts(scene, texts);
+    }
+    return toJavaArray(env, texts);
+}
+
+JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_showFullAds(JNIEnv* env, jclass, jstring placement) {
+    showFullAds(toString(env, placement).c_str());
+}
+
+JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_openURL(JNIEnv* env, jclass, jstring url) {
+    openURLJNI(toString(env, url).c_str());
+}
+
+JNIEXPORT jstring JNICALL Java_org_wobblet_test_Probe_getLanguage(JNIEnv* env, jclass) {
+    return env->NewStringUTF(getLanguage().c_str());
+}
+
+JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_finish(JNIEnv*, jclass) {
+    finish();
+}
+
+} // extern "C"

@@ -1,0 +1,108 @@
+package org.wobblet.test;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.Arrays;
+import java.util.Comparator;
+import java.util.List;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+import java.util.stream.Stream;
+
+import org.wobblet.game.WobbletRenderer;
+
+// Shared steps and checks of the JVM tests; a failed check ends the run with status 1.
+public final class Check {
+    private static int failures = 0;
+    private static Path writableDir = null;
+
+    private Check() {}
+
+    public static void that(boolean condition, String what) {
+        System.out.println((condition ? "ok   " : "FAIL ") + what);
+        if (!condition) {
+            ++failures;
+        }
+    }
+
+    public static void equal(Object expected, Object actual, String what) {
+        that(expected == null ? actual == null : expected.equals(actual),
+             what + " (expected " + expected + ", got " + actual + ")");
+    }
+
+    // Prints the result, removes the game's writable directory and ends the JVM.
+    public static void finish() throws IOException {
+        if (writableDir != null) {
+            try (Stream<Path> paths = Files.walk(writableDir)) {
+                for (Path path : paths.sorted(Comparator.reverseOrder()).toList()) {
+                    Files.delete(path);
+                }
+            }
+        }
+        System.out.println(failures == 0 ? "all checks passed" : failures + " checks failed");
+        System.exit(failures == 0 ? 0 : 1);
+    }
+
+    public static String property(String name) {
+        String value = System.getProperty(name);
+        if (value == null) {
+            throw new IllegalStateException("missing -D" + name);
+        }
+        return value;
+    }
+
+    // Loads the game's library and the probe, starts capturing the log and returns the JNI version the
+    // library reports at load.
+    public static int loadLibraries() {
+        System.load(property("wobblet.jni"));
+        System.load(property("wobblet.probe"));
+        int version = Probe.onLoadVersion(property("wobblet.jni"));
+        Probe.captureLog();
+        return version;
+    }
+
+    // Starts the game on a 640 x 1024 surface with a fresh writable directory and runs a few frames.
+    public static void startGame() throws IOException {
+        writableDir = Files.createTempDirectory("wobblet-jvm");
+        WobbletRenderer.nativeSetPaths(property("wobblet.resources"), writableDir + "/");
+        WobbletRenderer.nativeInit(640, 1024);
+        frames(3);
+    }
+
+    public static void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            WobbletRenderer.nativeRender();
+        }
+    }
+
+    public static List<String> stageTexts() {
+        return Arrays.asList(Probe.stageTexts());
+    }
+
+    public static boolean logged(String line) {
+        return Arrays.asList(Probe.logLines()).contains(line);
+    }
+
+    // The text under a key of a language file in Resources/config.
+    public static String languageText(String file, String key) throws IOException {
+        String json = Files.readString(Path.of(property("wobblet.resources"), "config", file), StandardCharsets.UTF_8);
+        Matcher match = Pattern.compile("\"" + Pattern.quote(key) + "\"\\s*:\\s*\"([^\"]*)\"").matcher(json);
+        if (!match.find()) {
+            throw new IllegalStateException(file + " has no " + key);
+        }
+        return match.group(1);
+    }
+
+    // A finger's tap at a point in surface pixels (origin top-left).
+    public static void tap(float x, float y) {
+        int[] ids = {1};
+        float[] xs = {x};
+        float[] ys = {y};
+        WobbletRenderer.nativeTouchesBegin(ids, xs, ys);
+        frames(1);
+        WobbletRenderer.nativeTouchesEnd(ids, xs, ys);
+        frames(1);
+    }
+}

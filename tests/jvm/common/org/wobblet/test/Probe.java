@@ -1,0 +1,19 @@
+package org.wobblet.test;
+
+// The test's window into the native side (tests/jvm/JvmProbe.cpp): the game's host functions called
+// directly, the texts on the stage and the engine's log.
+public final class Probe {
+    private Probe() {}
+
+    // Calls the JNI library's JNI_OnLoad again and returns the version it reports.
+    public static native int onLoadVersion(String libraryPath);
+    // From now on the engine's log lines are kept (and still printed).
+    public static native void captureLog();
+    public static native String[] logLines();
+    // The texts of every node in the running scene.
+    public static native String[] stageTexts();
+    public static native void showFullAds(String placement);
+    public static native void openURL(String url);
+    public static native String getLanguage();
+    public static native void finish();
+}

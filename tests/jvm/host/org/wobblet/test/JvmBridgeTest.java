@@ -1,0 +1,105 @@
+package org.wobblet.test;
+
+import java.lang.ref.WeakReference;
+import java.util.List;
+
+import org.wobblet.game.WobbletActivity;
+import org.wobblet.game.WobbletRenderer;
+
+// The game's JNI library in a real JVM with a host activity that has every bridge method.
+public final class JvmBridgeTest {
+    private static final int KEYCODE_BACK = 4;
+
+    private JvmBridgeTest() {}
+
+    public static void main(String[] args) throws Exception {
+        Check.equal(0x10004, Check.loadLibraries(), "the library reports JNI 1.4");
+
+        WobbletActivity activity = new WobbletActivity();
+        WobbletActivity.locale = "zh_TW";
+        activity.initJNIBridge();
+        Check.that(Check.logged("WobbletJni: initJNIBridge"), "initJNIBridge logs its name under WobbletJni");
+
+        Check.startGame();
+        Check.equal(1, WobbletActivity.languageQueries, "the first text lookup asks the host's getLanguage once");
+        Check.that(Check.logged("android lang zh_TW"), "the locale is logged");
+        String classic = Check.languageText("lang_zh-Hant.json", "menu.classic.text");
+        Check.that(Check.stageTexts().contains(classic), "the menu shows the traditional-Chinese text " + classic);
+        WobbletRenderer.nativeInit(640, 1024);
+        Check.frames(2);
+        Check.equal(1, WobbletActivity.languageQueries, "a re-created surface does not start the game again");
+        Check.that(Check.stageTexts().contains(classic), "the menu is still running");
+
+        Probe.showFullAds("gamegift");
+        Check.equal(List.of("gamegift"), activity.ads, "showFullAds reaches the host with its placement");
+        Check.that(Check.logged("WobbletJni: showFullAds"), "showFullAds logs its name");
+        Probe.openURL("https://example.org/wobblet?a=1&b=2");
+        Check.equal(List.of("https://example.org/wobblet?a=1&b=2"), WobbletActivity.urls, "openURL passes the link");
+        WobbletActivity.locale = null;
+        Check.equal("", Probe.getLanguage(), "a null locale from the host is an empty locale");
+        WobbletActivity.locale = "zh_TW";
+
+        throwingHostMethods(activity);
+        backKeyThenYesFinishes(activity);
+        pauseAndResume();
+        WeakReference<WobbletActivity> first = new WeakReference<>(activity);
+        activity = null;
+        secondBridgeReleasesTheFirstActivity(first);
+        Check.finish();
+    }
+
+    // A host method that throws leaves nothing pending: the native call returns normally, the next works.
+    private static void throwingHostMethods(WobbletActivity activity) {
+        try {
+            WobbletActivity.throwNext = true;
+            Probe.showFullAds("lost");
+            Probe.showFullAds("gamegift");
+            Check.equal(List.of("gamegift", "gamegift"), activity.ads, "showFullAds works after the host threw");
+            Check.that(Check.logged("WobbletJni: showFullAds: the host threw"), "the throw is logged under WobbletJni");
+            WobbletActivity.throwNext = true;
+            Check.equal("", Probe.getLanguage(), "a throwing getLanguage gives an empty locale");
+            Check.equal("zh_TW", Probe.getLanguage(), "getLanguage works after the host threw");
+            WobbletActivity.throwNext = true;
+            Probe.openURL("lost");
+            Probe.openURL("mailto:help@example.org");
+            Check.equal("mailto:help@example.org", WobbletActivity.urls.get(WobbletActivity.urls.size() - 1),
+                        "openURL works after the host threw");
+            WobbletActivity.throwNext = true;
+            Probe.finish();
+            Check.equal(0, activity.finishCalls, "a throwing finish counts nothing");
+        } catch (Throwable pending) {
+            Check.that(false, "an exception of the host escaped the native side: " + pending);
+        }
+    }
+
+    // The back key shows the quit board; its yes button (design (188, 236), pixels (376, 552)) finishes.
+    private static void backKeyThenYesFinishes(WobbletActivity activity) throws Exception {
+        Check.that(WobbletRenderer.nativeKeyDown(KEYCODE_BACK), "the back key is taken");
+        Check.frames(1);
+        String question = Check.languageText("lang_zh-Hant.json", "common.quit.text");
+        Check.that(Check.stageTexts().contains(question), "the quit board asks " + question);
+        Check.tap(376, 552);
+        Check.equal(1, activity.finishCalls, "yes calls the host's finish");
+        Check.that(Check.logged("WobbletJni: finish"), "finish logs its name");
+    }
+
+    private static void pauseAndResume() {
+        WobbletRenderer.nativeOnPause();
+        Check.that(Check.logged("Exiting Application"), "pause runs the background sequence");
+        WobbletRenderer.nativeOnResume();
+        Check.that(Check.logged("Entering Application"), "resume runs the foreground sequence");
+    }
+
+    private static void secondBridgeReleasesTheFirstActivity(WeakReference<WobbletActivity> firstRef)
+        throws InterruptedException {
+        WobbletActivity second = new WobbletActivity();
+        second.initJNIBridge();
+        for (int i = 0; i < 100 && firstRef.get() != null; ++i) {
+            System.gc();
+            Thread.sleep(10);
+        }
+        Check.that(firstRef.get() == null, "a second initJNIBridge releases the activity it replaces");
+        Probe.finish();
+        Check.equal(1, second.finishCalls, "the forwards go to the new activity");
+    }
+}
