@@ -11,5 +11,19 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec build-release/desktop/wobblet "$@"
 fi
 echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): playing one headless demo game instead."
-exec build-release/desktop/wobblet --headless --autoplay --seed 7 --frames 20000 \
-    --data-dir "$(mktemp -d)" --screenshot wobblet-demo.png "$@"
+demo=$(mktemp -d)
+trap 'rm -rf "$demo"' EXIT
+game=(build-release/desktop/wobblet --headless --autoplay --seed 7 "$@")
+# The seeded game is the same every time: a first run finds the frame where it ends, a second stops just
+# after it, when the summary has shown all its values, and keeps that frame as a picture.
+"${game[@]}" --frames 20000 --data-dir "$demo/first" --log "$demo/first.log"
+if ! result=$(grep -m1 "autoplay: game over" "$demo/first.log"); then
+    echo "The demo game did not end within 20000 frames; its log is:" >&2
+    tail -20 "$demo/first.log" >&2
+    exit 1
+fi
+end_frame=$(sed -E 's/.* at frame ([0-9]+).*/\1/' <<<"$result")
+"${game[@]}" --frames $((end_frame + 170)) --data-dir "$demo/second" --log "$demo/second.log" \
+    --screenshot wobblet-demo.png
+echo "Demo game over: $(sed -E 's/.*(score [0-9]+ \([^)]*\)).*/\1/' <<<"$result")."
+echo "The summary is in wobblet-demo.png."

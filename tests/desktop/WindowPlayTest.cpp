@@ -1,0 +1,150 @@
+// The `wobblet` window driven by real X input (xdotool), as a player would: a click on the classic button,
+// the keypad, Escape and the quit confirmation. Needs an X display (./test.sh runs the tests under
+// xvfb-run); skipped without one. Set WOBBLET_TEST_SHOTS to a directory to keep a screenshot of each step.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "ProgramRun.h"
+
+namespace wobblet::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr float kDesignWidth = 320, kDesignHeight = 512;
+
+class WindowPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            GTEST_SKIP() << "no X display (./test.sh runs these under xvfb-run)";
+        }
+        if (runCommand("xdotool", {"version"}, dir).status != 0) {
+            GTEST_SKIP() << "xdotool is not installed";
+        }
+    }
+
+    std::string xdotool(const std::vector<std::string>& arguments) {
+        ProgramResult result = runCommand("xdotool", arguments, dir);
+        EXPECT_EQ(result.status, 0) << "xdotool " << arguments[0] << ": " << result.err;
+        return result.out;
+    }
+
+    // The window's id once it is mapped, or empty.
+    std::string findWindow() {
+        std::string id;
+        eventually([&] {
+            id = runCommand("xdotool", {"search", "--onlyvisible", "--name", "^Wobblet$"}, dir).out;
+            id = id.substr(0, id.find('\n'));
+            return !id.empty();
+        });
+        return id;
+    }
+
+    // Where a design point shows in the window: the show-all fit of the 320 x 512 design area.
+    std::pair<int, int> windowPixel(float x, float y) {
+        std::istringstream geometry(xdotool({"getwindowgeometry", "--shell", window}));
+        float width = 0, height = 0;
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.starts_with("WIDTH=")) {
+                width = std::stof(line.substr(6));
+            } else if (line.starts_with("HEIGHT=")) {
+                height = std::stof(line.substr(7));
+            }
+        }
+        const float scale = std::min(width / kDesignWidth, height / kDesignHeight);
+        const float left = (width - kDesignWidth * scale) / 2, top = (height - kDesignHeight * scale) / 2;
+        return {int(std::lround(left + x * scale)), int(std::lround(top + (kDesignHeight - y) * scale))};
+    }
+
+    void click(float x, float y) {
+        auto [px, py] = windowPixel(x, y);
+        xdotool({"mousemove", "--window", window, std::to_string(px), std::to_string(py), "click", "1"});
+    }
+
+    bool logShows(const std::string& text) {
+        return readFile(dir.path("log.txt")).find(text) != std::string::npos;
+    }
+
+    void screenshot(const std::string& step) {
+        if (const char* shots = std::getenv("WOBBLET_TEST_SHOTS")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a few frames, to draw the change
+            runCommand("import", {"-window", "root", std::string(shots) + "/" + step + ".png"}, dir);
+        }
+    }
+
+    TempDir dir;
+    std::string window;
+};
+
+TEST_F(WindowPlay, MouseStartsAGameKeypadTapsWobbletsAndEscapeThenYesQuits) {
+    RunningProgram game(WOBBLET_BINARY,
+                        {"--data-dir", dir.path("data"), "--log", dir.path("log.txt"), "--screenshot",
+                         dir.path("last.png"), "--dump-tree", dir.path("tree.json")},
+                        dir);
+    ASSERT_TRUE(eventually([&] { return logShows("Content Scale Factor"); }))
+        << readFile(dir.path("log.txt"));
+    // Looked up once the game runs: the window may be made again when the renderer is attached.
+    window = findWindow();
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    screenshot("1-menu");
+
+    // The classic button; a click before the first frame finds no button yet, as a player's would.
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        click(55, 312);
+        started = eventually([&] { return logShows("gameMode 0"); }, 2);
+    }
+    ASSERT_TRUE(started) << "the click did not start a classic game:\n" << readFile(dir.path("log.txt"));
+    ASSERT_TRUE(eventually([&] { return logShows("Starting new round 0"); }));
+    screenshot("2-game");
+
+    // Every hole's key, again and again, until the game is over: a wobblet tapped or a bomb, the summary
+    // counts it as popped; no working key would leave the count at 0.
+    const bool over = eventually(
+        [&] {
+            for (const char* key : {"KP_1", "KP_2", "KP_3", "KP_4", "KP_5", "KP_6", "KP_7", "KP_8", "KP_9"}) {
+                xdotool({"key", key});
+            }
+            return logShows("placement gamegift");
+        },
+        60);
+    ASSERT_TRUE(over) << "the game never ended";
+    screenshot("3-keypad");
+    // The summary reveals its values one after another within 2 s.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    screenshot("4-summary");
+
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(eventually([&] { return logShows("Back button clicked"); })) << "Escape is not the back key";
+    screenshot("5-escape");
+    click(188, 236); // yes
+    ProgramResult result = game.finish(20);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(readFile(dir.path("log.txt")), HasSubstr("Exiting Application"));
+
+    const Json::Value tree = readTree(dir.path("tree.json"));
+    auto summaries = nodesOfClass(tree, "WobbletSummary");
+    ASSERT_EQ(summaries.size(), 1u);
+    std::string popped;
+    for (const Json::Value* label : nodesOfClass(*summaries[0], "LabelTTF")) {
+        if ((*label)["position"][0].asFloat() > 160 &&
+            std::fabs((*label)["position"][1].asFloat() - 301) < 1) {
+            popped = (*label)["text"].asString();
+        }
+    }
+    EXPECT_FALSE(popped.empty()) << "no popped count on the summary";
+    EXPECT_NE(popped, "0") << "no keypad tap reached a wobblet";
+    EXPECT_TRUE(std::filesystem::file_size(dir.path("last.png")) > 0);
+}
+
+} // namespace
+} // namespace wobblet::test

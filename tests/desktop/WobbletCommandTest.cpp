@@ -1,0 +1,194 @@
+// The `wobblet` program run headless as a user would run it, each test with a fresh data directory.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <regex>
+
+#include <json/reader.h>
+
+#include "ProgramRun.h"
+
+namespace wobblet::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Design points of the screens, as a player sees them.
+constexpr const char* kClassicButton = "55 312";
+constexpr const char* kQuitYesButton = "188 236";
+
+class WobbletCommand : public ::testing::Test {
+protected:
+    std::vector<std::string> headless(std::vector<std::string> more) const {
+        std::vector<std::string> arguments{"--headless", "--data-dir", dir.path("data")};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    }
+    std::string script(const std::string& name, const std::string& text) const {
+        writeFile(dir.path(name), text);
+        return dir.path(name);
+    }
+    ProgramResult run(std::vector<std::string> more) const {
+        return runWobblet(headless(std::move(more)), dir);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(WobbletCommand, TappingClassicInAScriptStartsAGameOfNineWobblets) {
+    const std::string input =
+        script("in.txt", std::string("# the menu is up at once\n20 tap ") + kClassicButton + "\n");
+    ProgramResult result = run({"--frames", "40", "--input", input, "--dump-tree", dir.path("tree.json")});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    Json::Value tree = readTree(dir.path("tree.json"));
+    auto games = nodesOfClass(tree, "WobbletScene");
+    ASSERT_EQ(games.size(), 1u) << "no game is running after the tap on the classic button";
+    EXPECT_EQ(nodesOfClass(*games[0], "WobbletHead").size(), 9u);
+    EXPECT_TRUE(nodesOfClass(tree, "WobbletMenu").empty());
+}
+
+TEST_F(WobbletCommand, BackThenYesEndsTheProgramBeforeItsFramesRunOut) {
+    // Were the program still running at frame 200, the tap there would start a game.
+    const std::string input = script("in.txt", std::string("30 back\n60 tap ") + kQuitYesButton +
+                                                   "\n200 tap " + kClassicButton + "\n");
+    ProgramResult result = run({"--frames", "400", "--input", input, "--log", dir.path("log.txt"),
+                                "--dump-tree", dir.path("tree.json")});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const std::string log = readFile(dir.path("log.txt"));
+    EXPECT_THAT(log, HasSubstr("Back button clicked"));
+    EXPECT_THAT(log, HasSubstr("Exiting Application")) << "the background sequence must run before the end";
+    EXPECT_TRUE(std::filesystem::exists(dir.path("data/user.json"))) << "the profile is saved on the way out";
+    Json::Value tree = readTree(dir.path("tree.json"));
+    EXPECT_FALSE(nodesOfClass(tree, "WobbletMenu").empty());
+    EXPECT_TRUE(nodesOfClass(tree, "WobbletScene").empty());
+}
+
+TEST_F(WobbletCommand, TraditionalChineseLocaleShowsTraditionalMenuTexts) {
+    Json::Value texts;
+    {
+        std::istringstream file(
+            readFile(std::string(WOBBLET_SOURCE_RESOURCES) + "/config/lang_zh-Hant.json"));
+        Json::CharReaderBuilder builder;
+        std::string errors;
+        ASSERT_TRUE(Json::parseFromStream(builder, file, &texts, &errors)) << errors;
+    }
+    ProgramResult result = run({"--lang", "zh_TW", "--frames", "3", "--dump-tree", dir.path("tree.json")});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    std::vector<std::string> shown;
+    const Json::Value tree = readTree(dir.path("tree.json"));
+    for (const Json::Value* node : treeNodes(tree)) {
+        shown.push_back((*node)["text"].asString());
+    }
+    for (const char* key :
+         {"menu.classic.text", "menu.time.text", "menu.crazy.text", "menu.moregame.text", "menu.rate.text"}) {
+        ASSERT_FALSE(texts[key].asString().empty()) << key;
+        EXPECT_THAT(shown, ::testing::Contains(texts[key].asString())) << key;
+    }
+}
+
+TEST_F(WobbletCommand, BadArgumentsAndScriptsAreRefusedWithStatusTwoBeforeAnythingRuns) {
+    const std::string badLine = script("bad.txt", "10 tap 1 2\n11 jump\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string named; // what the message must name
+    };
+    const Case cases[] = {
+        {{"--frames", "many"}, "--frames"},
+        {{"--bogus"}, "--bogus"},
+        {{"--size", "big"}, "--size"},
+        {{"--input", dir.path("missing.txt")}, "missing.txt"},
+        {{"--input", badLine}, "line 2"},
+        {{"--resources", dir.path("nowhere")}, "--resources"},
+        {{"--log", dir.path("no/such/dir/log.txt")}, "log.txt"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--frames", "5", "--dump-tree", dir.path("tree.json")});
+        ProgramResult result = run(arguments);
+        EXPECT_EQ(result.status, 2) << c.named;
+        EXPECT_THAT(result.err, HasSubstr(c.named));
+        EXPECT_FALSE(std::filesystem::exists(dir.path("tree.json"))) << c.named << ": the game ran";
+    }
+}
+
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& bytes) {
+    // The signature, then the IHDR chunk: length, "IHDR", width and height big-endian.
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0) {
+        return {0, 0};
+    }
+    auto word = [&bytes](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        }
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(WobbletCommand, ScreenshotIsAPngOfTheFrameSize) {
+    ProgramResult result = run({"--size", "360x600", "--frames", "5", "--screenshot", dir.path("shot.png")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto [width, height] = pngSize(readFile(dir.path("shot.png")));
+    EXPECT_EQ(width, 360u);
+    EXPECT_EQ(height, 600u);
+}
+
+TEST_F(WobbletCommand, SameSeedAndScriptGiveTheSameLogAndTree) {
+    // Into a game, then taps on all nine holes while wobblets rise.
+    std::string text = std::string("10 tap ") + kClassicButton + "\n";
+    int frame = 150;
+    for (const char* hole :
+         {"55 130", "160 130", "265 130", "55 245", "160 245", "265 245", "55 360", "160 360", "265 360"}) {
+        text += std::to_string(frame) + " tap " + hole + "\n";
+        frame += 12;
+    }
+    const std::string input = script("in.txt", text);
+    // The profile stamps the wall-clock date into the log; nothing else may differ.
+    const std::regex date(R"(\w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4})");
+    auto runOnce = [&](const std::string& name) {
+        ProgramResult result = runWobblet({"--headless", "--seed", "1234", "--frames", "420", "--input",
+                                           input, "--data-dir", dir.path(name), "--log",
+                                           dir.path(name + ".log"), "--dump-tree", dir.path(name + ".json")},
+                                          dir);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return std::pair(std::regex_replace(readFile(dir.path(name + ".log")), date, "<date>"),
+                         readFile(dir.path(name + ".json")));
+    };
+    auto [firstLog, firstTree] = runOnce("first");
+    auto [secondLog, secondTree] = runOnce("second");
+    ASSERT_THAT(firstLog, HasSubstr("Starting new round")) << "the game never got going";
+    EXPECT_EQ(firstLog, secondLog) << "seed 1234";
+    EXPECT_EQ(firstTree, secondTree) << "seed 1234";
+}
+
+int autoplayScore(const std::string& log) {
+    std::smatch match;
+    if (!std::regex_search(log, match, std::regex("autoplay: game over with score (\\d+)"))) {
+        return -1;
+    }
+    return std::stoi(match[1]);
+}
+
+TEST_F(WobbletCommand, SeededAutoplayPlaysAClassicGameToItsSummaryTheSameWayTwice) {
+    auto scoreOf = [&](const std::string& name) {
+        ProgramResult result =
+            runWobblet({"--headless", "--autoplay", "--seed", "7", "--frames", "9000", "--size", "320x512",
+                        "--data-dir", dir.path(name), "--log", dir.path(name + ".log")},
+                       dir);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return autoplayScore(readFile(dir.path(name + ".log")));
+    };
+    const int score = scoreOf("first");
+    EXPECT_GT(score, 0) << "no summary with a score in the log (seed 7)";
+    EXPECT_EQ(scoreOf("second"), score) << "seed 7";
+}
+
+} // namespace
+} // namespace wobblet::test
