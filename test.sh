@@ -16,6 +16,13 @@ run_suite() { # build dir, extra cmake args...
 }
 
 run_suite build
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# Mesa's GL driver is unloaded at exit while only its own globals still point at its caches, so the leak
+# check would report them in an unknown module; the window tests keep the driver loaded in the game.
+mesa_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+if [ -n "$mesa_driver" ]; then
+    export WOBBLET_GAME_PRELOAD="$(gcc -print-file-name=libasan.so) $mesa_driver"
+fi
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite build-asan -DSANITIZE=ON -DWOBBLET_BENCH=OFF -DWOBBLET_JNI=OFF
 echo "All tests passed."

@@ -21,6 +21,25 @@ extern char** environ;
 
 namespace wobblet::test {
 
+namespace {
+
+// The environment for a child: ours, plus LD_PRELOAD from WOBBLET_GAME_PRELOAD for the game itself. The
+// sanitizer run uses it to keep the GL driver loaded until the leak check (see test.sh).
+std::vector<std::string> childEnvironment(const std::string& program) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        entries.emplace_back(*entry);
+    }
+    const char* preload = std::getenv("WOBBLET_GAME_PRELOAD");
+    if (preload && *preload && program == WOBBLET_BINARY) {
+        std::erase_if(entries, [](const std::string& entry) { return entry.starts_with("LD_PRELOAD="); });
+        entries.push_back(std::string("LD_PRELOAD=") + preload);
+    }
+    return entries;
+}
+
+} // namespace
+
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "wobblet-run-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -53,7 +72,13 @@ RunningProgram::RunningProgram(const std::string& program, const std::vector<std
                                      0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    const int error = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    std::vector<std::string> environment = childEnvironment(program);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    const int error = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         throw std::runtime_error("cannot start " + program);

@@ -14,16 +14,14 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+// The game's own font: it holds every character of the language files.
+const std::string kFont = std::string(WOBBLET_SOURCE_RESOURCES) + "/FrLt DFGirl.ttf";
 
 class MediaLabelTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         FileUtils::instance().reset();
-        if (!FileUtils::instance().isFileExist(kFont)) {
-            GTEST_SKIP() << "the test font " << kFont << " is not installed (fonts-droid-fallback)";
-        }
     }
     void TearDown() override {
         FileUtils::instance().reset();
@@ -42,8 +40,7 @@ TEST_F(MediaLabelTest, ContentSizeIsPositiveAndGrowsWithTheText) {
         const char* shorter;
         const char* longer;
     };
-    for (const Case& c :
-         {Case{"Score", "Score 12345"}, Case{"分数", "最高分数记录"}, Case{"分數", "最高分數紀錄"}}) {
+    for (const Case& c : {Case{"Score", "Score 12345"}, Case{"得分", "击中数"}, Case{"用時", "擊中數"}}) {
         Ptr<LabelTTF> label = LabelTTF::create(c.shorter, kFont, 20);
         const Size shorter = label->contentSize();
         EXPECT_GT(shorter.width, 0) << c.shorter;
