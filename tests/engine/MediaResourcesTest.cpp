@@ -1,6 +1,7 @@
 // File lookup, textures and sprite sheets: search order, whole-file reads, the writable directory, sheet
 // formats and content scale, and sheets that are broken in every way a file can be.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,8 @@ class MediaFilesTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        root = fs::path(::testing::TempDir()) / "media_files_test";
+        // One folder per test process: ctest runs the cases of this fixture side by side.
+        root = fs::path(::testing::TempDir()) / ("media_files_test-" + std::to_string(::getpid()));
         fs::remove_all(root);
         writeFile(root / "a" / "both.txt", "from a");
         writeFile(root / "b" / "both.txt", "from b");
