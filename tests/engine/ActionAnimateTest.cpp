@@ -17,13 +17,10 @@ using namespace engine;
 
 namespace {
 
-class AnimateTest : public EngineFixture {
+class AnimateTest : public StageFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        scene = Scene::create();
-        Director::instance().runWithScene(scene);
-        runFrames(1);
+        StageFixture::SetUp();
         auto texture = Texture2D::createFromPixels(4, 1, std::vector<std::uint8_t>(4 * 4, 255), "strip");
         for (int i = 0; i < 4; ++i) {
             frames.push_back(SpriteFrame::create(texture, Rect(float(i), 0, 1, 1)));
@@ -41,7 +38,6 @@ protected:
 
     SpriteFrame* restFrame() const { return frames[3]; }
 
-    Ptr<Scene> scene;
     std::vector<Ptr<SpriteFrame>> frames;
     Ptr<Sprite> sprite;
 };

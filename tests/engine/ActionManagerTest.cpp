@@ -27,15 +27,8 @@ private:
     bool& destroyed_;
 };
 
-class ActionManagerTest : public EngineFixture {
+class ActionManagerTest : public StageFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        scene = Scene::create();
-        Director::instance().runWithScene(scene);
-        runFrames(1);
-    }
-
     // A node on the stage that only its parent holds.
     Node* addProbe() {
         auto probe = ProbeNode::create(probeDestroyed);
@@ -49,7 +42,6 @@ protected:
 
     static ActionManager& manager() { return Director::instance().actionManager(); }
 
-    Ptr<Scene> scene;
     bool probeDestroyed = false;
     std::vector<std::string> calls;
 };

@@ -28,13 +28,10 @@ private:
     std::uint8_t opacity_ = 255;
 };
 
-class ActionTest : public EngineFixture {
+class ActionTest : public StageFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        scene = Scene::create();
-        Director::instance().runWithScene(scene);
-        runFrames(1);
+        StageFixture::SetUp();
         node = OpacityNode::create();
         node->setPosition(10, 20);
         node->setRotation(30);
@@ -58,7 +55,6 @@ protected:
         return 0;
     }
 
-    Ptr<Scene> scene;
     Ptr<OpacityNode> node;
     std::vector<std::string> calls;
 };

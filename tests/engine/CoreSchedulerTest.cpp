@@ -35,15 +35,8 @@ private:
     bool* deleted_;
 };
 
-class CoreSchedulerTest : public EngineFixture {
+class CoreSchedulerTest : public StageFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        scene = Scene::create();
-        Director::instance().runWithScene(scene);
-        runFrames(1);
-    }
-
     // A node on the stage whose update appends `name` to calls.
     Ptr<UpdateNode> addUpdater(const std::string& name) {
         Ptr<UpdateNode> node = UpdateNode::create([this, name](float) { calls.push_back(name); });
@@ -51,7 +44,6 @@ protected:
         return node;
     }
 
-    Ptr<Scene> scene;
     std::vector<std::string> calls;
 };
 

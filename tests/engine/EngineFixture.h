@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
 
 class EngineFixture : public ::testing::Test {
 protected:
@@ -33,4 +34,17 @@ protected:
 
 private:
     engine::LogSink previousSink_;
+};
+
+// A fixture with a running scene that has had its first frame: for what runs on the stage.
+class StageFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        scene = engine::Scene::create();
+        engine::Director::instance().runWithScene(scene);
+        runFrames(1);
+    }
+
+    engine::Ptr<engine::Scene> scene;
 };
