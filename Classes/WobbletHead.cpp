@@ -335,16 +335,15 @@ void WobbletHead::flyGoldenStars() {
     const Vec2 middleStart = homePosition + Vec2(0, 60);
     const Vec2 heart = scene->heartIcons[0] ? scene->heartIcons[0]->position() : middleStart;
 
-    const struct {
-        const char* picture;
-        Vec2 start;
-    } sides[2] = {{"common/common_golden_star1.png", homePosition + Vec2(-30, 40)},
-                  {"common/common_golden_star3.png", homePosition + Vec2(30, 40)}};
+    // Added left, middle, right: the order settles which star is drawn over which.
+    auto* left = addEffectSprite(scene, engine::Sprite::create("common/common_golden_star1.png"),
+                                 homePosition + Vec2(-30, 40));
     auto* middle =
         addEffectSprite(scene, engine::Sprite::create("common/common_golden_star2.png"), middleStart);
-    for (const auto& side : sides) {
-        auto* star = addEffectSprite(scene, engine::Sprite::create(side.picture), side.start);
-        star->runAction(
+    auto* right = addEffectSprite(scene, engine::Sprite::create("common/common_golden_star3.png"),
+                                  homePosition + Vec2(30, 40));
+    for (auto* side : {left, right}) {
+        side->runAction(
             engine::Sequence::create({engine::Spawn::create({engine::RotateBy::create(half, 720),
                                                              engine::MoveTo::create(half, middleStart)}),
                                       engine::RemoveSelf::create(true)}));

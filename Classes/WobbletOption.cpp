@@ -178,16 +178,10 @@ void WobbletOption::doSupport() {
 
 void WobbletOption::doBack() {
     click();
-    if (panelMode == 1) {
-        ownerLayer->resumeSchedulerAndActions();
-        // A copy: resuming runs no call-back, but the walk should not depend on that.
-        const std::vector<engine::Node*> children = ownerLayer->children();
-        for (engine::Node* child : children) {
-            child->resumeSchedulerAndActions();
-        }
-        if (auto* game = dynamic_cast<WobbletScene*>(ownerLayer)) {
-            game->paused = false;
-        }
+    // Only the game restarts what its pause stopped: resuming every child would also wake the
+    // creatures a dummy state keeps frozen.
+    if (auto* game = dynamic_cast<WobbletScene*>(ownerLayer); game && panelMode == 1) {
+        game->resumeFromPause();
     }
     removeFromParent(true);
 }
@@ -219,7 +213,8 @@ void WobbletOption::showConfirm(void (WobbletOption::*yesHandler)()) {
                    [this] { clearMenu(); });
     engine::Ptr<engine::Menu> buttons = engine::Menu::create({yes.get(), no.get()});
     buttons->setPosition(0, 0);
-    buttons->setHandlerPriority(kConfirmPriority);
+    // Left at the menus' priority: the last registered is asked first, so these buttons come before the
+    // panel's, which lie under them, and after a quit confirmation laid over them later.
     addChild(buttons);
     panelConfirmMenu = buttons;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "WobbletAnimation.h"
@@ -18,6 +19,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -324,6 +326,33 @@ void WobbletScene::pauseSceneAndChildren() {
             child->pauseSchedulerAndActions();
         }
     }
+}
+
+void WobbletScene::rememberRunningChildren() {
+    const auto& scheduler = engine::Director::instance().scheduler();
+    const auto& actions = engine::Director::instance().actionManager();
+    stoppedByPause.clear();
+    for (engine::Node* child : children()) {
+        if (child != optionLayer) {
+            stoppedByPause.push_back(
+                {child, !scheduler.isTargetPaused(child), !actions.isTargetPaused(child)});
+        }
+    }
+}
+
+void WobbletScene::resumeFromPause() {
+    resumeSchedulerAndActions();
+    auto& scheduler = engine::Director::instance().scheduler();
+    auto& actions = engine::Director::instance().actionManager();
+    for (const StoppedByPause& stopped : std::exchange(stoppedByPause, {})) {
+        if (stopped.scheduler) {
+            scheduler.resumeTarget(stopped.node.get());
+        }
+        if (stopped.actions) {
+            actions.resumeTarget(stopped.node.get());
+        }
+    }
+    paused = false;
 }
 
 // --- frame update ---
@@ -649,6 +678,9 @@ void WobbletScene::doMenu() {
         return;
     }
     engine::AudioEngine::instance().playEffect("sound/click.mp3");
+    if (!paused) {
+        rememberRunningChildren();
+    }
     paused = true;
     pauseSceneAndChildren();
     if (optionLayer) {

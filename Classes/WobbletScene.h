@@ -4,6 +4,8 @@
 // pause, end of the game). It lives in a wrapper scene made by sceneWithGameMode, which owns it; its
 // creatures, displays and effects are its children. Callers must not reuse a scene for a second game:
 // a new game is always a new scene.
+#include <vector>
+
 #include "WobbletCombo.h"
 #include "WobbletGameMode.h"
 #include "WobbletRankLayer.h"
@@ -68,6 +70,8 @@ public:
     void turnOnIce();
     void updateCombo(engine::Vec2 point);
     void doMenu();
+    // The pause panel's resume: restarts exactly what doMenu stopped and clears `paused`.
+    void resumeFromPause();
     void showStatistics();
 
     // --- state record ---
@@ -111,6 +115,13 @@ public:
     engine::Sprite* timeDigits[4] = {}; // time mode only
 
 private:
+    // A child that was running when the game was paused, and which of its parts the pause stopped.
+    struct StoppedByPause {
+        engine::Ptr<engine::Node> node;
+        bool scheduler;
+        bool actions;
+    };
+
     void buildLayout();
     void buildHearts();
     void buildClock();
@@ -120,6 +131,7 @@ private:
     void buildMascot();
     void showReadyPopup();
     void pauseSceneAndChildren();
+    void rememberRunningChildren();
 
     // Frame-update steps; those returning true end the frame's update.
     void countDownGameOver(float dt);
@@ -133,4 +145,7 @@ private:
     void directRound(float dt);
     float nextDurationFromTable();
     float stateDuration(double seconds) const;
+
+    // Filled by the first doMenu of a pause; a dummy state's frozen creatures are not in it.
+    std::vector<StoppedByPause> stoppedByPause;
 };

@@ -282,7 +282,11 @@ TEST(HitTest, GoldenRefillsTheNextHeartWhenTheMiddleStarArrives) {
         const std::vector<std::string> starPictures = {"common/common_golden_star1.png",
                                                        "common/common_golden_star2.png",
                                                        "common/common_golden_star3.png"};
-        EXPECT_EQ(childrenShowing(game.scene, starPictures).size(), 3u);
+        std::vector<std::string> added;
+        for (const engine::Node* star : childrenShowing(game.scene, starPictures)) {
+            added.push_back(star->textureName());
+        }
+        EXPECT_EQ(added, starPictures) << "added left, middle, right";
 
         game.stepTo(factor - 2 * kFrame);
         EXPECT_FALSE(game.scene->heartFull[1]);

@@ -10,6 +10,8 @@
 #include "WobbletLanguage.h"
 #include "WobbletOption.h"
 #include "WobbletSummary.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -232,6 +234,63 @@ TEST(RulesTest, EndOfTheDummyStateResumesTheBoardAndSinksTheDummy) {
     EXPECT_EQ(dummy->state, WobbletHead::kStateHidden);
     EXPECT_EQ(other->state, WobbletHead::kStateHidden) << "resumed, it sank";
     EXPECT_TRUE(game.scene->heartFull[2]) << "sinking within the grace costs nothing";
+}
+
+// Taps a button picture where the player sees it; during the dummy zoom it has moved with the board.
+void tapShownButton(PlayGame& game, const char* picture) {
+    const engine::Node* button = game.harness.findByTexture(picture);
+    ASSERT_NE(button, nullptr) << picture;
+    const Vec2 at = play::GameHarness::worldCentre(button);
+    ASSERT_TRUE(at.x > 0 && at.x < 320 && at.y > 0 && at.y < 512) << picture << " is off the screen";
+    game.harness.tapNode(button);
+}
+
+TEST(RulesTest, ResumingDuringADummyStateKeepsTheRestOfTheBoardFrozen) {
+    PlayGame game(kGameModeClassic);
+    game.startQuiet();
+    WobbletHead* dummy = game.raiseFully(0, 0, -999, {0});
+    WobbletHead* other = game.raise(2, 2, 0.5f, {0});
+    game.stepSeconds(0.3);
+    game.tap(dummy);
+    ASSERT_EQ(game.scene->zoomedDummy, dummy);
+    const Vec2 frozenAt = other->position();
+    ASSERT_LT(frozenAt.y, other->homePosition.y + 60) << "caught half-way up";
+
+    tapShownButton(game, "game/classic_pause1.png");
+    ASSERT_TRUE(game.scene->paused);
+    tapShownButton(game, "game/classic_pause1.png"); // a second press while paused replaces the panel
+    ASSERT_EQ(game.harness.findAll<WobbletOption>().size(), 1u);
+    const float dummyTime = game.scene->dummyTime;
+    // Leaving and re-entering the stage while paused must not lose what the dummy froze either.
+    engine::Director::instance().pushScene(engine::Scene::create());
+    game.harness.step();
+    engine::Director::instance().popScene();
+    game.harness.step();
+    game.stepSeconds(1.0);
+    EXPECT_EQ(game.scene->dummyTime, dummyTime);
+
+    tapShownButton(game, "option/option_resume1.png");
+    game.harness.step();
+    ASSERT_FALSE(game.scene->paused);
+    ASSERT_EQ(game.harness.find<WobbletOption>(), nullptr);
+    game.stepSeconds(1.0);
+    EXPECT_LT(game.scene->dummyTime, dummyTime - 0.9f) << "the game itself goes on";
+    EXPECT_EQ(other->position(), frozenAt) << "still frozen by the dummy state";
+    auto& actions = engine::Director::instance().actionManager();
+    const auto& children = game.scene->children();
+    const auto mascot = std::find_if(children.begin(), children.end(), [](const engine::Node* child) {
+        return child->frameName().rfind("game_wobblet-e", 0) == 0;
+    });
+    ASSERT_NE(mascot, children.end());
+    EXPECT_FALSE(actions.isTargetPaused(*mascot)) << "what ran before the pause runs again";
+    EXPECT_TRUE(actions.isTargetPaused(other));
+    game.tap(dummy);
+    EXPECT_EQ(game.scene->score, 2);
+
+    game.stepSeconds(game.scene->dummyTime + 2 * kFrame);
+    ASSERT_EQ(game.scene->dummyTime, 0);
+    game.stepSeconds(0.1);
+    EXPECT_GT(other->position().y, frozenAt.y) << "the end of the state wakes it";
 }
 
 TEST(RulesTest, PauseFreezesTheGameAndASecondPauseReplacesThePanel) {
