@@ -19,8 +19,6 @@ class Sprite;
 class WobbletOption : public WobbletRankLayer {
 public:
     static constexpr const char* kSupportMailUrl = "mailto:support@wobblet.example";
-    // The panel's confirmation is asked before the panel's own buttons, which lie under it.
-    static constexpr int kConfirmPriority = -129;
 
     static engine::Ptr<engine::Scene> scene(int panelMode, engine::Layer* ownerLayer);
 

@@ -1,5 +1,7 @@
 #include "WobbletRankLayer.h"
 
+#include <vector>
+
 #include "WobbletLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -55,6 +57,7 @@ void WobbletRankLayer::keyBackClicked() {
         "option/option_no1.png", "option/option_no2.png", [this](engine::Node*) { clearMenu(); });
     engine::Ptr<engine::Menu> menu = engine::Menu::create({yes.get(), no.get()});
     menu->setPosition(0, 0);
+    reregisterOwnMenus();
     addChild(menu, 0);
     confirmMenu = menu;
 
@@ -66,6 +69,20 @@ void WobbletRankLayer::keyBackClicked() {
     yes->setPosition(centre + kYesOffset);
     no->setPosition(centre + kNoOffset);
     label->setPosition(centre + kQuestionOffset);
+}
+
+// The back key reaches the screen beneath first, so its board was registered before this screen's buttons
+// and would be asked before them while hidden under this screen: a press on the pause panel's music switch
+// would quit. Registered again, this screen's buttons come before every board beneath it.
+void WobbletRankLayer::reregisterOwnMenus() {
+    const std::vector<engine::Node*> children = this->children();
+    for (engine::Node* child : children) {
+        auto* menu = dynamic_cast<engine::Menu*>(child);
+        if (menu && menu->isTouchEnabled()) {
+            menu->setTouchEnabled(false);
+            menu->setTouchEnabled(true);
+        }
+    }
 }
 
 void WobbletRankLayer::quitGame() {

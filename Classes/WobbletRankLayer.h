@@ -36,4 +36,8 @@ protected:
     engine::Sprite* confirmBoard = nullptr;
     engine::Menu* confirmMenu = nullptr;
     engine::LabelTTF* confirmLabel = nullptr;
+
+private:
+    // Registers this layer's own button menus again, after every touch delegate registered so far.
+    void reregisterOwnMenus();
 };

@@ -238,6 +238,40 @@ TEST_F(MenuTest, ButtonsBelowTheOpenColumnStayActive) {
     EXPECT_EQ(game.find<WobbletOption>(), nullptr) << "the panel went with the menu";
 }
 
+TEST_F(MenuTest, IdleAnimationsKeepTheirTimes) {
+    engine::Node* title = game.findByTexture("menu/menu_title.png");
+    engine::Node* hammer = game.findByTexture("menu/menu_hammer.png");
+    engine::Node* leftPart = game.findByFrame("wobblet_5_l_e1.png");
+    engine::Node* rightPart = game.findByFrame("wobblet_5_r_e1.png");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(hammer, nullptr);
+    ASSERT_NE(leftPart, nullptr);
+    ASSERT_NE(rightPart, nullptr);
+    const float titleRest = title->position().y;
+    // Mid-segment times, so that a frame either way moves nothing far: the title bobs 5 up in 1 s and back
+    // in 1 s; the hammer turns -20 degrees in 0.5 s, waits 0.4 s, turns back in 0.5 s, waits 0.4 s; the
+    // wiggle shows frames 1 and 2 for 0.2 s each.
+    struct Sample {
+        double at;
+        float titleRise, hammerRotation;
+        int wiggleFrame;
+    };
+    const Sample samples[] = {{0.1, 0.5f, -4, 1},    {0.3, 1.5f, -12, 2}, {0.7, 3.5f, -20, 2},
+                              {1.15, 4.25f, -10, 2}, {1.7, 1.5f, 0, 1},   {2.05, 0.25f, -10, 1},
+                              {2.5, 2.5f, -20, 1},   {3.3, 3.5f, 0, 1}};
+    double now = 0;
+    for (const Sample& s : samples) {
+        game.stepSeconds(s.at - now);
+        now = s.at;
+        SCOPED_TRACE(s.at);
+        EXPECT_NEAR(title->position().y - titleRest, s.titleRise, 0.2f);
+        EXPECT_NEAR(hammer->rotation(), s.hammerRotation, 1.5f);
+        const std::string frame = std::to_string(s.wiggleFrame);
+        EXPECT_EQ(leftPart->frameName(), "wobblet_5_l_e" + frame + ".png");
+        EXPECT_EQ(rightPart->frameName(), "wobblet_5_r_e" + frame + ".png");
+    }
+}
+
 // The eyes blink after a wait of 0.5, 2.5 or 4.5 s with frames of 0.2, 0.7 or 1.2 s, from unsigned draws.
 struct BlinkCase {
     std::uint32_t waitDraw, frameDraw;

@@ -216,8 +216,6 @@ TEST_F(PauseTest, HomeAndRestartAskFirstOneConfirmationAtATime) {
     engine::Node* board = panel->panelConfirmBoard;
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->position(), kCentre);
-    EXPECT_EQ(panel->panelConfirmMenu->handlerPriority(), WobbletOption::kConfirmPriority);
-    EXPECT_LT(WobbletOption::kConfirmPriority, engine::kMenuPriority);
 
     game.tap(kHome); // does nothing: no second board, no click
     EXPECT_EQ(panel->panelConfirmBoard, board);
@@ -234,6 +232,64 @@ TEST_F(PauseTest, HomeAndRestartAskFirstOneConfirmationAtATime) {
     EXPECT_EQ(panel->panelConfirmLabel, nullptr);
     EXPECT_EQ(game.findByTexture("option/option_confirm.png"), nullptr);
     EXPECT_EQ(game.find<WobbletOption>(), panel);
+}
+
+// The back key lays the panel's quit board over its confirmation: a tap goes to the board a player sees.
+TEST_F(PauseTest, AQuitBoardOverTheConfirmationTakesTheTapsOnIt) {
+    struct Case {
+        engine::Vec2 where;
+        int finishCalls;
+        bool quitBoardLeft;
+    };
+    for (const Case& c : {Case{kNo, 0, false}, Case{kYes, 1, true}}) {
+        startGame();
+        WobbletOption* panel = pause();
+        ASSERT_NE(panel, nullptr);
+        game.tap(kHome);
+        game.pressBack();
+        game.step();
+        const int finishedBefore = game.host().finishCalls;
+        const auto quitBoardShown = [&] {
+            for (engine::Node* child : panel->children()) {
+                if (child->textureName() == "option/option_confirm.png" &&
+                    child != panel->panelConfirmBoard) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        ASSERT_TRUE(quitBoardShown());
+
+        game.tap(c.where);
+        game.step();
+        EXPECT_EQ(game.host().finishCalls - finishedBefore, c.finishCalls);
+        EXPECT_EQ(quitBoardShown(), c.quitBoardLeft);
+        EXPECT_NE(panel->panelConfirmBoard, nullptr) << "the confirmation underneath stays";
+        EXPECT_EQ(game.find<WobbletScene>(), scene) << "the game was not left";
+    }
+}
+
+// The back key also lays a board on the game, hidden under the panel; its buttons must not take the
+// presses meant for the panel's music switch and restart button, which lie over them.
+TEST_F(PauseTest, ThePanelsButtonsAnswerOverTheGamesHiddenQuitBoard) {
+    startGame();
+    WobbletOption* panel = pause();
+    ASSERT_NE(panel, nullptr);
+    game.pressBack();
+    game.step();
+    game.tap(kNo); // the panel's own quit board, the one on top
+    std::size_t gameBoards = 0;
+    for (engine::Node* child : scene->children()) {
+        gameBoards += child->textureName() == "option/option_confirm.png" ? 1 : 0;
+    }
+    ASSERT_EQ(gameBoards, 1u) << "still there, under the panel";
+
+    game.tap(kMusic1);
+    EXPECT_EQ(game.host().finishCalls, 0);
+    EXPECT_FLOAT_EQ(WobbletUser::sharedUser()->volume, 0.0f);
+    game.tap(kRestart);
+    EXPECT_NE(panel->panelConfirmBoard, nullptr);
+    EXPECT_EQ(game.find<WobbletScene>(), scene);
 }
 
 TEST_F(PauseTest, YesOverTheMusicSwitchGoesHomeWithoutTogglingIt) {

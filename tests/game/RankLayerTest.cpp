@@ -93,9 +93,10 @@ TEST(RankLayerTest, EachScreenOnTheStageShowsItsOwnBoardAndNoRemovesOnlyOne) {
     ASSERT_EQ(boardsOf(screens.below).size(), 1u);
     ASSERT_EQ(boardsOf(screens.above).size(), 1u);
 
-    game.tap(kNo); // pressed on the board whose menu is asked first
+    game.tap(kNo); // on the board drawn on top
 
-    EXPECT_EQ(boardsOf(screens.below).size() + boardsOf(screens.above).size(), 1u);
+    EXPECT_EQ(boardsOf(screens.above).size(), 0u);
+    EXPECT_EQ(boardsOf(screens.below).size(), 1u);
     EXPECT_EQ(game.findAll<engine::LabelTTF>().size(), 1u);
     EXPECT_EQ(game.host().finishCalls, 0);
 
