@@ -1,12 +1,15 @@
 // The four host functions for Linux: no advertisements, finish quits the program, links open in the
 // user's default application through xdg-open, and the locale comes from --lang or the environment.
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "desktop/DesktopHostControl.h"
 #include "engine/base/Log.h"
@@ -24,6 +27,20 @@ std::optional<std::string> chosenLocale;
 std::string languageAndCountry(std::string locale) {
     locale = locale.substr(0, locale.find_first_of(".@"));
     return locale == "C" || locale == "POSIX" ? std::string() : locale;
+}
+
+// xdg-open may outlive the call (it waits for some handlers), so a thread of its own collects its exit
+// status; the game's thread never blocks and no signal disposition of the process changes.
+void reapWhenDone(pid_t child) {
+    try {
+        std::thread([child] {
+            while (waitpid(child, nullptr, 0) == -1 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error& error) {
+        engine::log("cannot wait for xdg-open (pid %d): %s; it stays a zombie until the game ends",
+                    int(child), error.what());
+    }
 }
 
 } // namespace
@@ -58,8 +75,6 @@ extern "C" void finish() {
 }
 
 extern "C" void openURLJNI(const char* url) {
-    // Children are never waited for, so let the kernel reap them.
-    std::signal(SIGCHLD, SIG_IGN);
     char program[] = "xdg-open";
     std::string link = url ? url : "";
     char* argv[] = {program, link.data(), nullptr};
@@ -67,7 +82,9 @@ extern "C" void openURLJNI(const char* url) {
     const int error = posix_spawnp(&child, program, nullptr, nullptr, argv, environ);
     if (error != 0) {
         engine::log("cannot open %s: xdg-open: %s", link.c_str(), std::strerror(error));
+        return;
     }
+    reapWhenDone(child);
 }
 
 std::string getLanguage() {

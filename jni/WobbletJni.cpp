@@ -28,6 +28,10 @@ void clearException(JNIEnv* env, const char* function) {
 
 // Looks up an instance method of the activity; logs and returns false when it cannot be called.
 bool activityMethod(JniMethodInfo& info, const char* name, const char* signature) {
+    if (!JniHelper::env()) {
+        logDebug("no JNI environment on this thread: the host is not called");
+        return false;
+    }
     if (!activity) {
         logDebug("no host activity: initJNIBridge was not called");
         return false;

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake g++ pkg-config libjsoncpp-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          libpugixml-dev googletest libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless "$@")
+          libpugixml-dev googletest libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
+          python3 python3-fonttools "$@")
 
 missing=()
 for p in "${packages[@]}"; do

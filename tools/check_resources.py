@@ -8,9 +8,11 @@ densities, frames in the sheet that draws them, sounds, font, language
 files); every sheet parses as a format-2 property list whose frames lie
 inside its texture; image/ and imagehd/ hold the same files and frames with
 imagehd exactly twice the size; each language file is one object with the
-same 26 string keys; the font has a glyph for every character; each text
-fits where the game shows it; the sounds are MPEG audio of the right length.
-Exit status 1 on any failure.
+text keys of the list as strings; the font has a glyph for every character;
+each text fits where the game shows it; the sounds are MPEG audio of the
+right length. Exit status 1 on any failure; 77 when everything checked
+passed but the font checks could not run because fontTools is missing
+(apt-get install python3-fonttools).
 
 The contact sheet shows every picture and frame on a checkerboard (so
 transparency shows) plus three mock-ups (game board, menu, pause panel) built
@@ -24,22 +26,18 @@ import struct
 import sys
 
 DENSITIES = ("image", "imagehd")
-LANGS = ("lang_en.json", "lang_zh.json", "lang_zh-Hant.json")
-KEYS = ["common.ready.text", "common.gameover.text", "common.quit.text", "common.confirm.text",
-        "menu.classic.text", "menu.time.text", "menu.crazy.text", "menu.moregame.text", "menu.rate.text",
-        "summary.text.1", "summary.text.2", "summary.text.3"] + \
-       ["tutorial.text.%d.%d" % (p, l) for p in range(1, 8) for l in (1, 2)]
+SKIPPED_FONT_CHECKS = 77
 
 # font size and the widest the text may be (design units), from where the
 # game shows it: popup board 240 wide, confirmation board 210, mode buttons
 # 96 (plate about 88), link plates 100, summary captions beside a value,
-# tutorial lines across a 320 screen
+# tutorial lines inside their dashed board (about 298 wide, with a margin)
 FITS = {"common.ready.text": (22, 216), "common.gameover.text": (22, 216),
         "common.quit.text": (16, 186), "common.confirm.text": (16, 186),
         "menu.classic.text": (20, 84), "menu.time.text": (20, 84), "menu.crazy.text": (20, 84),
         "menu.moregame.text": (20, 92), "menu.rate.text": (20, 92),
         "summary.text.1": (20, 150), "summary.text.2": (20, 150), "summary.text.3": (20, 150)}
-FITS.update({k: (20, 300) for k in KEYS if k.startswith("tutorial.")})
+TUTORIAL_FIT = (20, 272)
 
 FAILS = []
 
@@ -140,10 +138,14 @@ def mp3_duration(path):
     return samples / rate
 
 
-def check_names(root, res, sheets):
+def read_names(root):
+    """(kind, name) pairs of tools/resource_names.txt."""
     names = os.path.join(root, "tools", "resource_names.txt")
     with open(names, encoding="utf-8") as f:
-        entries = [l.split(" ", 1) for l in f.read().splitlines() if l and not l.startswith("#")]
+        return [tuple(l.split(" ", 1)) for l in f.read().splitlines() if l and not l.startswith("#")]
+
+
+def check_names(res, entries, sheets):
     for kind, name in entries:
         if kind == "picture":
             for d in DENSITIES:
@@ -178,6 +180,8 @@ def check_names(root, res, sheets):
         elif kind == "lang":
             if not os.path.isfile(os.path.join(res, "config", name)):
                 fail("missing language file " + name)
+        elif kind == "text":
+            pass  # check_texts looks for it in every language file
         else:
             fail("unknown kind %r in resource_names.txt" % kind)
 
@@ -211,14 +215,20 @@ def check_densities(res, sheets):
     return files["image"]
 
 
-def check_texts(res):
-    from fontTools.ttLib import TTFont
+def open_font(res):
+    """(cmap, hmtx, units per em) of the game's font, or None without fontTools."""
+    try:
+        from fontTools.ttLib import TTFont
+    except ImportError:
+        return None
     font = TTFont(os.path.join(res, "FrLt DFGirl.ttf"))
-    cmap = font.getBestCmap()
-    hmtx = font["hmtx"]
-    upem = font["head"].unitsPerEm
+    return font.getBestCmap(), font["hmtx"], font["head"].unitsPerEm
+
+
+def check_texts(res, langs, keys, font):
+    """Checks the language files against the text keys, and against the font when there is one."""
     texts = {}
-    for lang in LANGS:
+    for lang in langs:
         path = os.path.join(res, "config", lang)
         try:
             with open(path, encoding="utf-8") as f:
@@ -229,18 +239,22 @@ def check_texts(res):
         if not isinstance(doc, dict):
             fail("%s: the root is not one object" % lang)
             continue
-        if sorted(doc) != sorted(KEYS):
-            fail("%s: keys differ from the 26 text keys: %s" % (lang, sorted(set(doc) ^ set(KEYS))))
+        if sorted(doc) != sorted(keys):
+            fail("%s: keys differ from the %d text keys: %s" % (lang, len(keys), sorted(set(doc) ^ set(keys))))
         for key, text in doc.items():
             if not isinstance(text, str) or not text.strip():
                 fail("%s %s: not a non-empty string" % (lang, key))
                 continue
+            if font is None:
+                continue
+            cmap, hmtx, upem = font
             missing = sorted(set(c for c in text if ord(c) not in cmap))
             if missing:
                 fail("%s %s: the font has no glyph for %s" % (lang, key, "".join(missing)))
                 continue
-            if key in FITS:
-                size, limit = FITS[key]
+            fit = FITS.get(key, TUTORIAL_FIT if key.startswith("tutorial.") else None)
+            if fit:
+                size, limit = fit
                 width = sum(hmtx[cmap[ord(c)]][0] for c in text) * size / upem
                 if width > limit:
                     fail("%s %s: %.0f units wide at size %d, room for %d" % (lang, key, width, size, limit))
@@ -610,9 +624,11 @@ def main():
                         sheets[(d, rel)] = load_sheet(res, d, rel)
                     except (OSError, ValueError, KeyError, plistlib.InvalidFileException) as e:
                         fail("%s/%s: %s" % (d, rel, e))
-    check_names(root, res, sheets)
+    entries = read_names(root)
+    check_names(res, entries, sheets)
     image_files = check_densities(res, sheets)
-    texts = check_texts(res)
+    font = open_font(res)
+    texts = check_texts(res, [n for k, n in entries if k == "lang"], [n for k, n in entries if k == "text"], font)
     check_creature_pixels(res, sheets)
     check_tables(res)
     if contact:
@@ -623,6 +639,9 @@ def main():
         sys.exit(1)
     print("resources ok: %d sheets, %d files per density, %d language files" %
           (len(sheets) // 2, len(image_files), len(texts)))
+    if font is None:
+        print("font checks skipped: fontTools is missing (apt-get install python3-fonttools)")
+        sys.exit(SKIPPED_FONT_CHECKS)
 
 
 if __name__ == "__main__":

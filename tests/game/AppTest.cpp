@@ -2,6 +2,7 @@
 // would drive it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -57,6 +58,14 @@ TEST_P(AppStartUpTest, FitsTheDesignAreaAndPicksThePictureSet) {
     EXPECT_FLOAT_EQ(view.scaleY(), c.showAllScale);
     EXPECT_EQ(view.viewport(), c.viewport);
     EXPECT_EQ(director.winSize(), engine::Size(320, 512));
+    // The picture set and the content scale belong together: pictures and frames keep their design size.
+    game.step();
+    const engine::Node* background = game.findByTexture("menu/menu_background.png");
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->contentSize(), engine::Size(320, 512));
+    const engine::SpriteFrame* digit = engine::SpriteFrameCache::instance().spriteFrameByName("score_0.png");
+    ASSERT_NE(digit, nullptr);
+    EXPECT_EQ(digit->rect().size, engine::Size(20, 28));
 
     const float longer = std::max(c.frame.width, c.frame.height);
     const std::vector<std::string> expectedLog = {formatted("longerLen %f", longer),
@@ -78,7 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FrameCase{{480, 320}, {"image", "config"}, 1.0f, 0.625f, {140, 0, 200, 320}},
                     FrameCase{{320, 480}, {"image", "config"}, 1.0f, 0.9375f, {10, 0, 300, 480}},
                     FrameCase{{800, 480}, {"imagehd", "image", "config"}, 2.0f, 0.9375f, {250, 0, 300, 480}},
-                    FrameCase{{768, 1024}, {"imagehd", "image", "config"}, 2.0f, 2.0f, {64, 0, 640, 1024}}));
+                    FrameCase{{768, 1024}, {"imagehd", "image", "config"}, 2.0f, 2.0f, {64, 0, 640, 1024}}),
+    [](const testing::TestParamInfo<FrameCase>& info) {
+        return std::to_string(int(info.param.frame.width)) + "x" +
+               std::to_string(int(info.param.frame.height));
+    });
 
 TEST(AppTest, StartsTheMenuAt60FramesWithTheSavedVolumesAndTheSheets) {
     HarnessOptions options;
@@ -99,7 +112,8 @@ TEST(AppTest, StartsTheMenuAt60FramesWithTheSavedVolumesAndTheSheets) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->parent(), game.scene());
     // One frame from each of the six sheets.
-    for (const char* frame : {"wobblet_1_eye_e1.png", "cross2_e1.png"}) {
+    for (const char* frame : {"wobblet_1_eye_e1.png", "wobblet_1.png", "cross2_e1.png", "full_heart.png",
+                              "score_0.png", "wobblet_bomb_e1.png"}) {
         EXPECT_NE(engine::SpriteFrameCache::instance().spriteFrameByName(frame), nullptr) << frame;
     }
 }
@@ -117,6 +131,9 @@ TEST(AppTest, BackgroundSavesSilencesAndStopsFramesUntilForeground) {
     EXPECT_TRUE(game.logContains("Exiting Application"));
     const std::optional<std::string> saved = game.readUserJson();
     ASSERT_TRUE(saved.has_value()) << "the profile is written on the way out";
+    EXPECT_EQ(std::count_if(game.log().begin(), game.log().end(),
+                            [](const std::string& line) { return line.starts_with("Writing to file"); }),
+              1);
     EXPECT_NE(saved->find("0.75"), std::string::npos);
     game.step(30);
     EXPECT_EQ(engine::Director::instance().frameCount(), framesBefore);

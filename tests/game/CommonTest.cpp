@@ -166,7 +166,10 @@ TEST_P(CrossTest, RisesSixtyUnitsWhileItsAnimationPlaysThePassesOfTheRound) {
 INSTANTIATE_TEST_SUITE_P(Rounds, CrossTest,
                          testing::Values(CrossCase{1, 1.0f, 3}, CrossCase{11, 0.9f, 3},
                                          CrossCase{12, 0.89f, 2}, CrossCase{41, 0.6f, 2},
-                                         CrossCase{42, 0.59f, 1}, CrossCase{60, 0.5f, 1}));
+                                         CrossCase{42, 0.59f, 1}, CrossCase{60, 0.5f, 1}),
+                         [](const testing::TestParamInfo<CrossCase>& info) {
+                             return "Round" + std::to_string(info.param.round);
+                         });
 
 // Draws per flake after the count: x, y, direction, drift, duration.
 struct Flake {
@@ -225,6 +228,21 @@ TEST_F(CommonTest, SnowMakesFiveToNineFlakes) {
         WobbletCommon::initSnow(menu);
         EXPECT_EQ(flakes().size() - before, 5 + countDraw % 5) << "draw " << countDraw;
     }
+}
+
+TEST_F(CommonTest, SceneSwitchesReplaceTheRunningSceneWithANewGameOrTheMenu) {
+    for (tagGameMode mode : {kGameModeTime, kGameModeCrazy}) {
+        WobbletCommon::restartGame(mode);
+        game.step();
+        const auto* play = game.find<WobbletScene>();
+        ASSERT_NE(play, nullptr);
+        EXPECT_EQ(play->gameMode, mode);
+        EXPECT_EQ(game.find<WobbletMenu>(), nullptr);
+    }
+    WobbletCommon::showMenu();
+    game.step();
+    EXPECT_NE(game.find<WobbletMenu>(), nullptr);
+    EXPECT_EQ(game.find<WobbletScene>(), nullptr);
 }
 
 TEST(CommonTimeTest, NowFormatsLocalTimeInAtMost127Characters) {

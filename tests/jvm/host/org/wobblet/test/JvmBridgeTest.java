@@ -40,6 +40,7 @@ public final class JvmBridgeTest {
         WobbletActivity.locale = "zh_TW";
 
         throwingHostMethods(activity);
+        linkButtonOpensThroughTheHost();
         backKeyThenYesFinishes(activity);
         pauseAndResume();
         WeakReference<WobbletActivity> first = new WeakReference<>(activity);
@@ -70,6 +71,15 @@ public final class JvmBridgeTest {
         } catch (Throwable pending) {
             Check.that(false, "an exception of the host escaped the native side: " + pending);
         }
+    }
+
+    // The menu's Facebook button (design (220, 101), pixels (440, 822)) reaches the host's static openURL.
+    private static void linkButtonOpensThroughTheHost() {
+        int before = WobbletActivity.urls.size();
+        Check.tap(440, 822);
+        Check.equal(before + 1, WobbletActivity.urls.size(), "the Facebook button opens one link");
+        Check.that(WobbletActivity.urls.get(before).startsWith("https://"),
+                   "the link is a web page: " + WobbletActivity.urls.get(before));
     }
 
     // The back key shows the quit board; its yes button (design (188, 236), pixels (376, 552)) finishes.
