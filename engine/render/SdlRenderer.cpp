@@ -38,6 +38,19 @@ ScreenMapping mappingFor(int outputWidth, int outputHeight) {
     return {view.viewport(), design.height, view.scaleX(), view.scaleY()};
 }
 
+// A new upload draws untinted and opaque.
+constexpr std::uint32_t kNoModulation = 0xffffffff;
+
+// Turns smaller than this draw as upright copies; it is far below a pixel across the largest frame.
+constexpr double kUprightDegrees = 1e-3;
+
+// A size that float rounding left a hair short of a whole pixel count: SDL truncates it, so a 40-pixel
+// picture would lose a row and go through the slow stretching blit.
+float wholePixelsIfClose(float pixels) {
+    const float whole = std::round(pixels);
+    return std::fabs(pixels - whole) < 1e-3f ? whole : pixels;
+}
+
 SDL_Rect roundedRect(const Rect& rect) {
     const int left = int(std::lround(rect.minX()));
     const int top = int(std::lround(rect.minY()));
@@ -99,6 +112,7 @@ struct SdlRenderer::Impl {
         unsigned version = 0;
         SDL_Texture* texture = nullptr;
         bool usedThisFrame = false;
+        std::uint32_t modulation = kNoModulation; // what the upload's colour and alpha mods are set to
     };
 
     SDL_Window* window = nullptr;
@@ -131,11 +145,11 @@ struct SdlRenderer::Impl {
     }
 
     // The upload of a texture, made or refreshed on demand. Null when it cannot be drawn.
-    SDL_Texture* uploaded(const Texture2D& texture) {
+    CachedTexture* uploaded(const Texture2D& texture) {
         auto found = textures.find(&texture);
         if (found != textures.end() && found->second.version == texture.version()) {
             found->second.usedThisFrame = true;
-            return found->second.texture;
+            return found->second.texture ? &found->second : nullptr;
         }
         if (found != textures.end()) {
             destroy(found->second);
@@ -157,9 +171,9 @@ struct SdlRenderer::Impl {
                 texture.pixelsHigh(), SDL_GetError());
         }
         // The list only hands out const pointers; the cache's count changes no pixels.
-        textures[&texture] = {Ptr<Texture2D>(const_cast<Texture2D*>(&texture)), texture.version(), upload,
-                              true};
-        return upload;
+        CachedTexture& cached = textures[&texture];
+        cached = {Ptr<Texture2D>(const_cast<Texture2D*>(&texture)), texture.version(), upload, true};
+        return upload ? &cached : nullptr;
     }
 
     // Uploads whose texture nobody else holds any more, and that the last frame did not draw, go.
@@ -177,10 +191,11 @@ struct SdlRenderer::Impl {
     }
 
     // Draws one quad. SDL 2.26's software renderer samples large textures wrongly on its triangle
-    // path, so every quad that is a rotated, scaled or mirrored rectangle (all that nodes make) goes
-    // through SDL_RenderCopyExF; only a sheared one is drawn as triangles.
+    // path, so every quad that is a rectangle (all that nodes make) is a copy: SDL_RenderCopyF when
+    // upright, SDL_RenderCopyExF when turned or mirrored; only a sheared one is drawn as triangles.
     void drawQuad(const DrawQuad& quad, const ScreenMapping& mapping, const Texture2D& texture,
-                  SDL_Texture* upload) {
+                  CachedTexture& cached) {
+        SDL_Texture* upload = cached.texture;
         const Rect& local = quad.localRect;
         const std::array<Vec2, 4> positions = {
             Vec2(local.minX(), local.minY()), Vec2(local.maxX(), local.minY()),
@@ -189,10 +204,21 @@ struct SdlRenderer::Impl {
         for (std::size_t i = 0; i < positions.size(); ++i) {
             corners[i] = mapping.toScreen(quad.transform.apply(positions[i]));
         }
-        SDL_SetTextureColorMod(upload, quad.color.r, quad.color.g, quad.color.b);
-        SDL_SetTextureAlphaMod(upload, quad.opacity);
+        modulate(cached, quad);
         if (!copyRectangle(quad, corners, upload)) {
             drawTriangles(quad, corners, texture, upload);
+        }
+    }
+
+    // Sets the quad's tint and opacity on its upload; most quads share the last ones, and each SDL call
+    // costs a draw's worth of bookkeeping.
+    static void modulate(CachedTexture& cached, const DrawQuad& quad) {
+        const std::uint32_t wanted = std::uint32_t(quad.color.r) << 24 | std::uint32_t(quad.color.g) << 16 |
+                                     std::uint32_t(quad.color.b) << 8 | quad.opacity;
+        if (wanted != cached.modulation) {
+            SDL_SetTextureColorMod(cached.texture, quad.color.r, quad.color.g, quad.color.b);
+            SDL_SetTextureAlphaMod(cached.texture, quad.opacity);
+            cached.modulation = wanted;
         }
     }
 
@@ -200,8 +226,8 @@ struct SdlRenderer::Impl {
     bool copyRectangle(const DrawQuad& quad, std::array<SDL_FPoint, 4> corners, SDL_Texture* upload) {
         SDL_FPoint along = {corners[1].x - corners[0].x, corners[1].y - corners[0].y};
         SDL_FPoint up = {corners[3].x - corners[0].x, corners[3].y - corners[0].y};
-        const float width = std::hypot(along.x, along.y);
-        const float height = std::hypot(up.x, up.y);
+        const float width = wholePixelsIfClose(std::hypot(along.x, along.y));
+        const float height = wholePixelsIfClose(std::hypot(up.x, up.y));
         if (width < 1e-4f || height < 1e-4f) {
             return true; // nothing to see
         }
@@ -234,12 +260,18 @@ struct SdlRenderer::Impl {
             target = {centre.x - width / 2, centre.y - height / 2, width, height};
             flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
         }
-        SDL_RenderCopyExF(renderer, upload, &source, &target, angle, nullptr, SDL_RendererFlip(flip));
+        if (flip == SDL_FLIP_NONE && std::fabs(angle) < kUprightDegrees) {
+            // The software renderer turns every RenderCopyEx through a scratch surface; an upright
+            // picture blits straight.
+            SDL_RenderCopyF(renderer, upload, &source, &target);
+        } else {
+            SDL_RenderCopyExF(renderer, upload, &source, &target, angle, nullptr, SDL_RendererFlip(flip));
+        }
         return true;
     }
 
-    void drawTriangles(const DrawQuad& quad, const std::array<SDL_FPoint, 4>& corners, const Texture2D& texture,
-                       SDL_Texture* upload) {
+    void drawTriangles(const DrawQuad& quad, const std::array<SDL_FPoint, 4>& corners,
+                       const Texture2D& texture, SDL_Texture* upload) {
         const std::array<SDL_FPoint, 4> uvs = textureCorners(quad, texture);
         // Straight alpha: the colour tints, the opacity is the alpha that BLEND multiplies in.
         const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.opacity};
@@ -265,9 +297,9 @@ struct SdlRenderer::Impl {
         SDL_RenderSetClipRect(renderer, &clip);
 
         for (const DrawQuad& quad : quads) {
-            SDL_Texture* upload = quad.texture ? uploaded(*quad.texture) : nullptr;
-            if (upload) { // a missing or empty picture draws nothing
-                drawQuad(quad, mapping, *quad.texture, upload);
+            CachedTexture* cached = quad.texture ? uploaded(*quad.texture) : nullptr;
+            if (cached) { // a missing or empty picture draws nothing
+                drawQuad(quad, mapping, *quad.texture, *cached);
             }
         }
     }

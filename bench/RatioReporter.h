@@ -1,0 +1,53 @@
+#pragma once
+// Google Benchmark's console output, followed by the CPU-time ratio of named pairs of benchmarks from
+// the same run (medians when the run has repetitions).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wobblet::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                continue;
+            }
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median) {
+                Entry& entry = times_[run.run_name.str()];
+                if (median || !entry.median) {
+                    entry = {run.GetAdjustedCPUTime(), median};
+                }
+            }
+        }
+    }
+
+    // Prints ours / raw for each pair, and whether it is within the limit.
+    void printRatios(const std::vector<std::pair<std::string, std::string>>& pairs, double limit) const {
+        for (const auto& [ours, raw] : pairs) {
+            auto a = times_.find(ours), b = times_.find(raw);
+            if (a == times_.end() || b == times_.end() || b->second.time <= 0) {
+                continue;
+            }
+            const double ratio = a->second.time / b->second.time;
+            std::printf("%s / %s = %.3f (%s %.2f)\n", ours.c_str(), raw.c_str(), ratio,
+                        ratio <= limit ? "within" : "OVER", limit);
+        }
+    }
+
+private:
+    struct Entry {
+        double time = 0;
+        bool median = false;
+    };
+    std::map<std::string, Entry> times_;
+};
+
+} // namespace wobblet::bench
