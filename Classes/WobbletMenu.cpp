@@ -1,6 +1,7 @@
 #include "WobbletMenu.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <tuple>
@@ -35,6 +36,16 @@ constexpr int kModeLabelZOrder = 1;
 constexpr engine::Vec2 kButtonLabelPosition{56, 34.5f};
 constexpr int kFirstEyesTag = 1;
 constexpr int kSecondEyesTag = 3;
+// A blink's wait and frame time each come from one draw, in three steps.
+constexpr std::size_t kBlinkSteps = 3;
+
+float blinkWait(std::uint32_t draw) {
+    return float(draw % kBlinkSteps) * 2 + 0.5f;
+}
+
+float blinkFrameTime(std::uint32_t draw) {
+    return float(draw % kBlinkSteps) * 0.5f + 0.2f;
+}
 
 void click() {
     engine::AudioEngine::instance().playEffect(kClickSound);
@@ -172,14 +183,55 @@ void WobbletMenu::addMascots(engine::Vec2 centre) {
     addChild(wobbletEyes);
 }
 
-void WobbletMenu::blink_eye(engine::Node* node) {
-    const float wait = float(engine::random32() % 3) * 2 + 0.5f;
-    const float frameTime = float(engine::random32() % 3) * 0.5f + 0.2f;
+// Built once and run again, so that the idle menu allocates nothing as it blinks. A blink re-arms from its
+// own last step, while it still runs, so each choice comes twice; the parts are shared, since no two blinks
+// of one eye ever run together.
+struct WobbletMenu::EyeBlinks {
+    using Choices = std::array<std::array<engine::Ptr<engine::Sequence>, kBlinkSteps>, kBlinkSteps>;
+    engine::Node* eye = nullptr;
+    std::array<Choices, 2> copies; // [copy][wait draw][frame draw]
+};
+
+WobbletMenu::~WobbletMenu() = default;
+
+WobbletMenu::EyeBlinks& WobbletMenu::blinksOf(engine::Node* eye) {
+    for (EyeBlinks& blinks : eyeBlinks) {
+        if (blinks.eye == eye) {
+            return blinks;
+        }
+    }
     std::array<char, 128> format{};
-    std::snprintf(format.data(), format.size(), "wobblet_%d_eye_e%%d.png", node->tag());
-    node->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(wait), WobbletAnimation::animate(format.data(), 2, frameTime, true),
-         engine::CallFuncN::create([this](engine::Node* eyes) { blink_eye(eyes); })}));
+    std::snprintf(format.data(), format.size(), "wobblet_%d_eye_e%%d.png", eye->tag());
+    std::array<engine::Ptr<engine::DelayTime>, kBlinkSteps> waits;
+    std::array<engine::Ptr<engine::Animate>, kBlinkSteps> frames;
+    for (std::uint32_t step = 0; step < kBlinkSteps; ++step) {
+        waits[step] = engine::DelayTime::create(blinkWait(step));
+        frames[step] = WobbletAnimation::animate(format.data(), 2, blinkFrameTime(step), true);
+    }
+    const engine::Ptr<engine::CallFuncN> rearm =
+        engine::CallFuncN::create([this](engine::Node* node) { blink_eye(node); });
+
+    EyeBlinks& blinks = eyeBlinks.emplace_back();
+    blinks.eye = eye;
+    for (EyeBlinks::Choices& choices : blinks.copies) {
+        for (std::size_t wait = 0; wait < kBlinkSteps; ++wait) {
+            for (std::size_t frame = 0; frame < kBlinkSteps; ++frame) {
+                choices[wait][frame] = engine::Sequence::create({waits[wait], frames[frame], rearm});
+            }
+        }
+    }
+    return blinks;
+}
+
+void WobbletMenu::blink_eye(engine::Node* node) {
+    const std::uint32_t waitDraw = engine::random32();
+    const std::uint32_t frameDraw = engine::random32();
+    EyeBlinks& blinks = blinksOf(node);
+    engine::Sequence* blink = blinks.copies[0][waitDraw % kBlinkSteps][frameDraw % kBlinkSteps];
+    if (blink->target()) {
+        blink = blinks.copies[1][waitDraw % kBlinkSteps][frameDraw % kBlinkSteps];
+    }
+    node->runAction(blink);
 }
 
 void WobbletMenu::onEnter() {

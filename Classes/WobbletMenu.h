@@ -2,6 +2,8 @@
 // The main menu: title, idle animations, the three mode buttons, the outside links, the options column and
 // the tutorial. Owned by its wrapper scene (scene()); the opening music loops while it is on the stage.
 // Callers must reach it only through scene(); optionPanel belongs to the menu's own toggle.
+#include <vector>
+
 #include "WobbletRankLayer.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
@@ -23,6 +25,7 @@ public:
     static engine::Ptr<engine::Scene> scene();
 
     WobbletMenu();
+    ~WobbletMenu() override;
 
     void onEnter() override;
     void onExit() override;
@@ -43,10 +46,16 @@ public:
     engine::MenuItemImage* optionButton = nullptr;
 
 private:
+    // Every blink one eye can draw, built at its first blink (defined with the menu's code).
+    struct EyeBlinks;
+    EyeBlinks& blinksOf(engine::Node* eye);
+
     void addBackgroundAndTitle(engine::Vec2 centre);
     void addMascots(engine::Vec2 centre);
     // The labels go on the layer now; the returned menu is added last, above them all.
     engine::Ptr<engine::Menu> buildButtons(engine::Vec2 centre);
     void startGame(int mode);
     static void openLink(const char* url);
+
+    std::vector<EyeBlinks> eyeBlinks;
 };

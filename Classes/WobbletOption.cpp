@@ -127,6 +127,8 @@ void WobbletOption::setupMenus1() {
     engine::Ptr<engine::Sprite> panel = engine::Sprite::create("option/option_panel.png");
     panel->setPosition(centre);
     addChild(panel, -998);
+    // Only the panel: the game's pause button, outside it, still opens a fresh panel.
+    coverScreenBeneath(panel);
 
     engine::Ptr<engine::MenuItemImage> music = makeMusicSwitch();
     music->setPosition(centre + engine::Vec2(28, -20));

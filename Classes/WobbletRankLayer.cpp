@@ -73,8 +73,13 @@ void WobbletRankLayer::keyBackClicked() {
 
 // The back key reaches the screen beneath first, so its board was registered before this screen's buttons
 // and would be asked before them while hidden under this screen: a press on the pause panel's music switch
-// would quit. Registered again, this screen's buttons come before every board beneath it.
+// would quit. Registered again, this screen's buttons come before every board beneath it, and so does its
+// cover, which takes the taps on its blank parts; registered first, the cover is asked after the buttons.
 void WobbletRankLayer::reregisterOwnMenus() {
+    if (coverBoard && isTouchEnabled()) {
+        setTouchEnabled(false);
+        setTouchEnabled(true);
+    }
     const std::vector<engine::Node*> children = this->children();
     for (engine::Node* child : children) {
         auto* menu = dynamic_cast<engine::Menu*>(child);
@@ -83,6 +88,34 @@ void WobbletRankLayer::reregisterOwnMenus() {
             menu->setTouchEnabled(true);
         }
     }
+}
+
+void WobbletRankLayer::coverScreenBeneath(engine::Node* board) {
+    coverBoard = board;
+    setTouchEnabled(true);
+}
+
+// At the menus' priority: the menus this layer holds enter the stage after it, so they are asked first.
+void WobbletRankLayer::registerWithTouchDispatcher() {
+    if (!coverBoard) {
+        Layer::registerWithTouchDispatcher();
+        return;
+    }
+    engine::Director::instance().touchDispatcher().addTargetedDelegate(
+        static_cast<engine::TargetedTouchDelegate*>(this), engine::kMenuPriority, true);
+}
+
+bool WobbletRankLayer::touchBegan(engine::Touch* touch) {
+    if (!coverBoard || !isRunning() || !coverBoard->parent()) {
+        return false;
+    }
+    for (const engine::Node* node = coverBoard; node; node = node->parent()) {
+        if (!node->isVisible()) {
+            return false; // a hidden screen covers nothing
+        }
+    }
+    const engine::Vec2 local = coverBoard->parent()->convertToNodeSpace(touch->location());
+    return coverBoard->boundingBox().containsPoint(local);
 }
 
 void WobbletRankLayer::quitGame() {

@@ -2,7 +2,9 @@
 // The base of every screen layer (menu, options, summary, tutorial, the game scene): the device back key
 // shows a quit confirmation on the layer itself; yes closes the application through the host, no removes
 // the board. A running game goes on under the board. The board's nodes are children of the layer; the
-// members only refer to them. Subclasses must not replace the back-key handling.
+// members only refer to them. Subclasses must not replace the back-key handling. A screen laid over
+// another can cover it, taking the touches that land on its board so that none reaches the buttons hidden
+// beneath (the quit board of the screen below among them).
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -13,7 +15,7 @@ class Menu;
 class Sprite;
 } // namespace engine
 
-class WobbletRankLayer : public engine::Layer {
+class WobbletRankLayer : public engine::Layer, public engine::TargetedTouchDelegate {
 public:
     // Tag of a screen layer inside its wrapper scene.
     static constexpr int kScreenTag = 0;
@@ -30,14 +32,26 @@ public:
     // Removes the quit confirmation, if shown.
     void clearMenu();
 
+    // While covering: claims (and swallows) a touch that lands on the covering board.
+    bool touchBegan(engine::Touch* touch) override;
+
 protected:
     WobbletRankLayer();
+
+    // Takes every touch on `board`, a child of this layer, before anything registered earlier; this
+    // screen's own button menus and the boards built on it later are still asked first. Call it before
+    // the layer enters the stage.
+    void coverScreenBeneath(engine::Node* board);
+    void registerWithTouchDispatcher() override;
 
     engine::Sprite* confirmBoard = nullptr;
     engine::Menu* confirmMenu = nullptr;
     engine::LabelTTF* confirmLabel = nullptr;
 
 private:
-    // Registers this layer's own button menus again, after every touch delegate registered so far.
+    // Registers the cover, then this layer's own button menus, again, so that they are asked before every
+    // touch delegate registered so far, the cover after the menus.
     void reregisterOwnMenus();
+
+    engine::Node* coverBoard = nullptr;
 };

@@ -62,6 +62,7 @@ void WobbletSummary::buildLayout() {
     engine::Ptr<engine::Sprite> background = engine::Sprite::create("summary/summary_background.png");
     background->setPosition(centre);
     addChild(background, -99);
+    coverScreenBeneath(background);
 
     engine::Ptr<engine::MenuItemImage> home = engine::MenuItemImage::create(
         "summary/summary_home1.png", "summary/summary_home2.png", [this](engine::Node*) { doMenu(); });

@@ -116,6 +116,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         m.entries.push_back(std::make_unique<Impl::Entry>(Impl::Entry{target, {}, paused}));
         entry = m.entries.back().get();
         m.byTarget.emplace(target, entry);
+        // A node often starts its next action while the last one is ending: room for two from the start
+        // keeps that from growing the list in the middle of play.
+        entry->slots.reserve(2);
     }
     entry->slots.push_back({action, m.updating ? m.pass : 0});
     action->startWithTarget(target);

@@ -303,6 +303,33 @@ TEST_P(MenuBlinkTest, BlinksAfterTheDrawnWaitWithTheDrawnFrameTime) {
     EXPECT_GE(game.randomsDrawn(), 6u) << "the blink re-armed itself";
 }
 
+// A blink re-arms while its own last step runs: drawing the same times again must still blink again.
+TEST(MenuBlinkRepeatTest, BlinksAgainAndAgainOnTheSameDraws) {
+    constexpr int kCycles = 3;
+    HarnessOptions options;
+    options.randoms.assign(4 * kCycles, 0); // two eyes, two draws a blink: waits of 0.5 s, frames of 0.2 s
+    GameHarness game(options);
+    engine::Node* eyes[] = {game.findByFrame("wobblet_1_eye_e1.png"),
+                            game.findByFrame("wobblet_3_eye_e1.png")};
+    ASSERT_NE(eyes[0], nullptr);
+    ASSERT_NE(eyes[1], nullptr);
+    const char* const series[] = {"wobblet_1_eye_e", "wobblet_3_eye_e"};
+    constexpr double kCycle = 0.5 + 2 * 0.2;
+
+    double now = 0;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        for (const auto& [at, frame] : {std::pair{0.3, "1"}, std::pair{0.8, "2"}}) {
+            game.stepSeconds(cycle * kCycle + at - now);
+            now = cycle * kCycle + at;
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(eyes[i]->frameName(), std::string(series[i]) + frame + ".png")
+                    << "cycle " << cycle << " at " << at;
+            }
+        }
+    }
+    EXPECT_EQ(game.randomsLeft(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Draws, MenuBlinkTest,
                          testing::Values(BlinkCase{0, 0, 0.5, 0.2}, BlinkCase{1, 1, 2.5, 0.7},
                                          BlinkCase{2, 2, 4.5, 1.2}, BlinkCase{3, 5, 0.5, 1.2},

@@ -1,13 +1,15 @@
 // The quit confirmation of every screen, through the running game: the back key, the yes and no
-// buttons, and two screens on the stage at once.
+// buttons, two screens on the stage at once, and taps on a screen laid over a hidden board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "WobbletLanguage.h"
+#include "WobbletOption.h"
 #include "WobbletRankLayer.h"
 #include "WobbletScene.h"
+#include "WobbletSummary.h"
 #include "engine/core/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "support/GameHarness.h"
@@ -120,6 +122,77 @@ TEST(RankLayerTest, AGameGoesOnUnderTheBoard) {
     EXPECT_EQ(boardsOf(scene).size(), 1u);
     EXPECT_NEAR(scene->elapsedTime - elapsed, 1.0f, 0.05f);
     EXPECT_NEAR(timeLeft - scene->timeLeft, 1.0f, 0.05f);
+}
+
+// The back key builds a board on the game too, hidden under the screen laid over it; "no" on the board on
+// top leaves that one. A tap where the top screen has no button must not reach the hidden board's yes,
+// while the top screen's own buttons and the board drawn over it still answer.
+struct CoverCase {
+    const char* name;
+    WobbletRankLayer* (*layOver)(GameHarness&, WobbletScene*);
+    engine::Vec2 blank;  // on the top screen, on no button of its own
+    engine::Vec2 button; // one of the top screen's buttons
+    bool (*answered)(GameHarness&, WobbletScene*);
+};
+
+TEST(RankLayerTest, ATapOnAScreenLaidOverAnotherNeverReachesTheHiddenBoard) {
+    const CoverCase cases[] = {
+        {"summary",
+         [](GameHarness& game, WobbletScene* scene) -> WobbletRankLayer* {
+             scene->showStatistics();
+             game.stepSeconds(0.6); // slid into view
+             return game.find<WobbletSummary>();
+         },
+         kYes, // below the time row, over the hidden yes
+         kCentre + engine::Vec2(-30, -111),
+         [](GameHarness& game, WobbletScene* scene) {
+             auto* fresh = game.find<WobbletScene>();
+             return fresh && fresh != scene;
+         }},
+        {"pause panel",
+         [](GameHarness& game, WobbletScene*) -> WobbletRankLayer* {
+             game.tap(kCentre + engine::Vec2(-130, -171));
+             game.step();
+             return game.find<WobbletOption>();
+         },
+         kCentre + engine::Vec2(0, 45), // on the panel, over the hidden board
+         kCentre + engine::Vec2(-78, 27),
+         [](GameHarness& game, WobbletScene* scene) {
+             return game.find<WobbletOption>() == nullptr && !scene->paused;
+         }},
+    };
+    for (const CoverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness game;
+        engine::Director::instance().replaceScene(WobbletScene::sceneWithGameMode(kGameModeClassic));
+        game.step();
+        auto* scene = game.find<WobbletScene>();
+        ASSERT_NE(scene, nullptr);
+        WobbletRankLayer* top = c.layOver(game, scene);
+        ASSERT_NE(top, nullptr);
+
+        game.pressBack();
+        game.step();
+        game.tap(kNo);
+        ASSERT_EQ(boardsOf(top).size(), 0u);
+        ASSERT_EQ(boardsOf(scene).size(), 1u) << "still there, hidden";
+
+        game.tap(c.blank);
+        game.step();
+        EXPECT_EQ(game.host().finishCalls, 0);
+        EXPECT_EQ(boardsOf(scene).size(), 1u);
+
+        game.pressBack();
+        game.step();
+        game.tap(kNo);
+        EXPECT_EQ(boardsOf(top).size(), 0u) << "the board on top answered";
+        EXPECT_EQ(boardsOf(scene).size(), 1u);
+
+        game.tap(c.button);
+        game.step();
+        EXPECT_TRUE(c.answered(game, scene));
+        EXPECT_EQ(game.host().finishCalls, 0);
+    }
 }
 
 } // namespace
