@@ -1,6 +1,8 @@
 // The `wobblet` program: reads the command line and the input script, then plays. Bad arguments or a bad
 // script end it with status 2 and a message that says what is wrong, before anything runs.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -29,8 +31,19 @@ std::variant<std::vector<InputEvent>, std::string> readInputScript(const std::st
         return std::vector<InputEvent>{};
     }
     std::ifstream file(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (!file.is_open() || file.bad()) {
+    if (!file.is_open()) {
+        return "cannot read the input script " + path;
+    }
+    std::string text;
+    try {
+        // A read error (such as a directory given as the script) throws from the stream buffer instead of
+        // setting badbit.
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        const int error = errno;
+        return "cannot read the input script " + path + ": " + std::strerror(error);
+    }
+    if (file.bad()) {
         return "cannot read the input script " + path;
     }
     auto parsed = parseInputScript(text);

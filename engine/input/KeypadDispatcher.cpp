@@ -20,40 +20,55 @@ void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
         assertLog("KeypadDispatcher::addDelegate: the delegate is null");
         return;
     }
+    Change change{Op::Add, delegate, dynamic_cast<Ref*>(delegate)};
     if (dispatching_ > 0) {
-        pending_.push_back({delegate, true});
+        pending_.push_back(std::move(change));
         return;
     }
-    if (isRegistered(delegate)) {
-        return;
-    }
-    delegates_.push_back({delegate, dynamic_cast<Ref*>(delegate)});
+    apply(change);
 }
 
 void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
     if (dispatching_ > 0) {
-        pending_.push_back({delegate, false});
+        pending_.push_back({Op::Remove, delegate, nullptr});
         return;
     }
-    const auto found = std::find_if(delegates_.begin(), delegates_.end(),
-                                    [delegate](const Entry& e) { return e.delegate == delegate; });
-    if (found != delegates_.end()) {
-        // Released after the erase: the delegate's destructor may change registrations.
-        const Ptr<Ref> released = found->ref;
-        delegates_.erase(found);
-    }
+    apply({Op::Remove, delegate, nullptr});
 }
 
 void KeypadDispatcher::removeAllDelegates() {
     if (dispatching_ > 0) {
-        for (const Entry& e : delegates_) {
-            pending_.push_back({e.delegate, false});
-        }
+        // Also drops the adds requested earlier in this dispatch, as it would have outside one.
+        pending_.push_back({Op::RemoveAll, nullptr, nullptr});
         return;
     }
-    // Releasing may run a delegate's destructor, which may remove itself: empty the list first.
-    std::vector<Entry> released = std::move(delegates_);
-    delegates_.clear();
+    apply({Op::RemoveAll, nullptr, nullptr});
+}
+
+void KeypadDispatcher::apply(const Change& change) {
+    switch (change.op) {
+    case Op::Add:
+        if (!isRegistered(change.delegate)) {
+            delegates_.push_back({change.delegate, change.ref});
+        }
+        break;
+    case Op::Remove: {
+        const auto found = std::find_if(delegates_.begin(), delegates_.end(),
+                                        [&change](const Entry& e) { return e.delegate == change.delegate; });
+        if (found != delegates_.end()) {
+            // Released after the erase: the delegate's destructor may change registrations.
+            const Ptr<Ref> released = found->ref;
+            delegates_.erase(found);
+        }
+        break;
+    }
+    case Op::RemoveAll: {
+        // Releasing may run a delegate's destructor, which may remove itself: empty the list first.
+        std::vector<Entry> released = std::move(delegates_);
+        delegates_.clear();
+        break;
+    }
+    }
 }
 
 void KeypadDispatcher::dispatch(KeypadKey key) {
@@ -68,14 +83,11 @@ void KeypadDispatcher::dispatch(KeypadKey key) {
         }
     }
     if (--dispatching_ == 0) {
+        // Taken first: applying may release a delegate whose destructor changes registrations again.
         std::vector<Change> changes = std::move(pending_);
         pending_.clear();
         for (const Change& change : changes) {
-            if (change.add) {
-                addDelegate(change.delegate);
-            } else {
-                removeDelegate(change.delegate);
-            }
+            apply(change);
         }
     }
 }

@@ -37,10 +37,14 @@ private:
         KeypadDelegate* delegate;
         Ptr<Ref> ref;
     };
+    enum class Op { Add, Remove, RemoveAll };
+    // A Ref delegate is held from the request on: it may lose its last owner before the change applies.
     struct Change {
+        Op op;
         KeypadDelegate* delegate;
-        bool add;
+        Ptr<Ref> ref;
     };
+    void apply(const Change& change);
     std::vector<Entry> delegates_;
     std::vector<Change> pending_; // changes made during a dispatch
     int dispatching_ = 0;

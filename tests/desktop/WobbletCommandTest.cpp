@@ -93,6 +93,8 @@ TEST_F(WobbletCommand, TraditionalChineseLocaleShowsTraditionalMenuTexts) {
 
 TEST_F(WobbletCommand, BadArgumentsAndScriptsAreRefusedWithStatusTwoBeforeAnythingRuns) {
     const std::string badLine = script("bad.txt", "10 tap 1 2\n11 jump\n");
+    const std::string folder = dir.path("scripts");
+    std::filesystem::create_directory(folder);
     struct Case {
         std::vector<std::string> arguments;
         std::string named; // what the message must name
@@ -103,6 +105,7 @@ TEST_F(WobbletCommand, BadArgumentsAndScriptsAreRefusedWithStatusTwoBeforeAnythi
         {{"--size", "big"}, "--size"},
         {{"--input", dir.path("missing.txt")}, "missing.txt"},
         {{"--input", badLine}, "line 2"},
+        {{"--input", folder}, "input script " + folder},
         {{"--resources", dir.path("nowhere")}, "--resources"},
         {{"--log", dir.path("no/such/dir/log.txt")}, "log.txt"},
     };

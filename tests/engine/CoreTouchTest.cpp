@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -203,7 +204,21 @@ public:
     static Ptr<BackCounter> create(std::string name, Events* events) {
         return Ptr<BackCounter>(new BackCounter(std::move(name), events));
     }
-    void keyBackClicked() override { events_->push_back(name_); }
+    void keyBackClicked() override {
+        events_->push_back(name_);
+        if (onBack) {
+            onBack();
+        }
+    }
+
+    ~BackCounter() override {
+        if (onDeleted) {
+            *onDeleted = true;
+        }
+    }
+
+    std::function<void()> onBack;
+    bool* onDeleted = nullptr;
 
 private:
     BackCounter(std::string name, Events* events) : name_(std::move(name)), events_(events) {}
@@ -234,6 +249,43 @@ TEST_F(CoreTouchTest, TheBackKeyReachesEveryKeypadLayerOnTheStage) {
     deaf->setKeypadEnabled(true);
     platform->pressBack();
     EXPECT_EQ(events, (Events{"screen", "deaf"}));
+}
+
+// Registrations requested during a back-key dispatch wait for its end; what they name may be gone by then.
+TEST_F(CoreTouchTest, KeypadChangesDuringTheBackKeyApplyInOrderAfterIt) {
+    Ptr<Scene> scene = Scene::create();
+    Director::instance().runWithScene(scene);
+    runFrames(1);
+    Ptr<BackCounter> screen = BackCounter::create("screen", &events);
+    screen->setKeypadEnabled(true);
+    scene->addChild(screen);
+    Ptr<BackCounter> kept = BackCounter::create("kept", &events);
+    bool flashDeleted = false;
+    bool changed = false;
+    screen->onBack = [&] {
+        if (std::exchange(changed, true)) {
+            return;
+        }
+        // A layer that enters and leaves the stage within the dispatch and has no owner left when it ends.
+        {
+            Ptr<BackCounter> flash = BackCounter::create("flash", &events);
+            flash->onDeleted = &flashDeleted;
+            flash->setKeypadEnabled(true);
+            scene->addChild(flash);
+            flash->removeFromParent();
+        }
+        KeypadDispatcher& keys = Director::instance().keypadDispatcher();
+        keys.addDelegate(kept);
+        keys.removeAllDelegates(); // also cancels the add just above
+        keys.addDelegate(screen);
+    };
+
+    platform->pressBack();
+    EXPECT_EQ(events, (Events{"screen"}));
+    EXPECT_TRUE(flashDeleted);
+    EXPECT_FALSE(Director::instance().keypadDispatcher().isRegistered(kept.get()));
+    platform->pressBack();
+    EXPECT_EQ(events, (Events{"screen", "screen"}));
 }
 
 TEST_F(CoreTouchTest, ATouchEnabledLayerGetsTouchesOnlyWhileOnTheStage) {
