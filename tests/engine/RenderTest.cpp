@@ -104,6 +104,28 @@ TEST_F(RenderTest, QuadLandsWhereTheLetterboxPutsItAndBordersStayBlack) {
     }
 }
 
+// Float rounding in a node's transform can leave a picture a hair short of its size; it must still cover
+// every pixel of it rather than lose a row to truncation.
+TEST_F(RenderTest, ASizeAHairShortOfWholePixelsDrawsAllOfThem) {
+    Ptr<Texture2D> red = solidTexture(kRed);
+    DrawList list;
+    // 20 design units at scale 2 would be 40 pixels; this comes out about 39.99994.
+    list.add(quadOf(red, Rect(0, 0, 20, 20),
+                    Affine::scaling(1 - 1.5e-6f, 1 - 1.5e-6f).then(Affine::translation(100, 200))));
+    const FramePixels frame = render(list);
+
+    int redColumns = 0;
+    int redRows = 0;
+    for (int x = 250; x < 320; ++x) {
+        redColumns += colorNear(frame, x, 604, kRed) ? 1 : 0;
+    }
+    for (int y = 570; y < 640; ++y) {
+        redRows += colorNear(frame, 284, y, kRed) ? 1 : 0;
+    }
+    EXPECT_EQ(redColumns, 40);
+    EXPECT_EQ(redRows, 40);
+}
+
 // A 40 x 40 node, anchor in the middle, at (160, 256), scale 2, turned clockwise by each quarter (and an
 // odd angle for the general path), optionally mirrored by a negative x scale.
 TEST_F(RenderTest, RotatedAndScaledQuadsTurnClockwiseAboutTheirAnchor) {
