@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Wobblet and runs every test: the normal build, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Window tests run under Xvfb. Any failure makes the script fail.
+# UndefinedBehaviorSanitizer, then the fuzzers briefly. Window tests run under Xvfb. Any failure makes the
+# script fail.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,4 +26,8 @@ fi
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite build-asan -DSANITIZE=ON -DWOBBLET_BENCH=OFF -DWOBBLET_JNI=OFF
+# Every reader of outside bytes gets half a minute of libFuzzer; that needs clang.
+if command -v clang++ >/dev/null; then
+    scripts/fuzz.sh 30
+fi
 echo "All tests passed."

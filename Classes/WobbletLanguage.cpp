@@ -22,6 +22,17 @@ bool isTraditionalChinese(const std::string& locale) {
     return false;
 }
 
+// The reader throws once nesting goes deeper than its stack limit; so deep a file is damaged like any
+// other, and must not stop the game.
+bool parseJson(const std::string& text, Json::Value& table) {
+    Json::Reader reader;
+    try {
+        return reader.parse(text, table, false);
+    } catch (const Json::Exception&) {
+        return false;
+    }
+}
+
 bool deviceIsChinese() {
     const engine::Application* app = engine::Application::instance();
     return app && app->currentLanguage() == engine::LanguageType::Chinese;
@@ -62,8 +73,7 @@ void WobbletLanguage::getJsonFromFile() {
     if (text.empty()) {
         engine::assertLog("file is open fail!");
     }
-    Json::Reader reader;
-    if (!reader.parse(text, table_, false)) {
+    if (!parseJson(text, table_)) {
         engine::assertLog("Json::Reader Parse error!");
     }
 }

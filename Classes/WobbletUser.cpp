@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <json/json.h>
+#include <optional>
 
 #include "WobbletCommon.h"
 #include "engine/base/Log.h"
@@ -36,8 +36,10 @@ void readInt(const Json::Value& value, int& field) {
     }
 }
 
+// A number beyond a float's range would be saved as an infinity, which no JSON reader takes back: the
+// next start would lose every key written after it.
 void readFloat(const Json::Value& value, float& field) {
-    if (value.isNumeric()) {
+    if (value.isNumeric() && std::isfinite(static_cast<float>(value.asDouble()))) {
         field = static_cast<float>(value.asDouble());
     }
 }
@@ -81,6 +83,17 @@ WobbletStageData readStageData(const Json::Value& element) {
     readInt(element["score"], stage.score);
     readString(element["sinceDate"], stage.sinceDate);
     return stage;
+}
+
+// The reader throws once nesting goes deeper than its stack limit; so deep a file is damaged like any
+// other, and must not stop the game at every start.
+bool parseJson(const std::string& text, Json::Value& root) {
+    Json::Reader reader;
+    try {
+        return reader.parse(text, root, false);
+    } catch (const Json::Exception&) {
+        return false;
+    }
 }
 
 std::string userFilePath() {
@@ -161,8 +174,10 @@ void WobbletUser::purgeSharedUser() {
 }
 
 void WobbletUser::init() {
-    std::ifstream file(userFilePath(), std::ios::binary);
-    if (!file.is_open()) {
+    // No save that can be read as a file (none, unreadable, a directory in its place): a new player. The
+    // new profile's save cannot replace a directory, so whatever stands there is left alone.
+    const std::optional<std::string> text = engine::FileUtils::instance().getFileData(userFilePath());
+    if (!text) {
         engine::log("NEW USER");
         lastUpdate = WobbletCommon::now(kDateFormat);
         sinceDate = lastUpdate;
@@ -170,11 +185,9 @@ void WobbletUser::init() {
         return;
     }
     engine::log("EXISTING USER");
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     Json::Value root;
-    Json::Reader reader;
     // A failed parse keeps what was read before the fault; a root that is no object holds nothing usable.
-    if (!reader.parse(text, root, false) || !root.isObject()) {
+    if (!parseJson(*text, root) || !root.isObject()) {
         engine::assertLog("Json::Reader Parse error!");
     }
     if (!root.isObject()) {

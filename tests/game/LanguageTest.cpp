@@ -136,7 +136,10 @@ TEST_F(LanguageTest, UnusableFilesGiveEmptyTextsWithoutThrowing) {
         const char* text; // nullptr: no file at all
         std::vector<const char*> asserts;
     };
+    // Deeper than the JSON reader's stack limit, which makes it throw.
+    const std::string tooDeep = "{\"common.quit.text\": " + std::string(5000, '[');
     const std::vector<Case> cases = {
+        {"nested too deep", tooDeep.c_str(), {"Assert failed: Json::Reader Parse error!"}},
         {"no file",
          nullptr,
          {"Assert failed: file is open fail!", "Assert failed: Json::Reader Parse error!"}},

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -241,6 +242,10 @@ TEST_F(ProfileTest, DamagedFilesStartTheGameWithWhatCouldBeRead) {
         {"string root", "\"coin\"", true, 0, 0.5f},
         {"empty", "", true, 0, 0.5f},
         {"binary garbage", std::string("\x00\xff\xfe{\x01\x80garbage\x00", 14), true, 0, 0.5f},
+        // Volumes a float cannot hold would be saved as infinities that the next load cannot parse.
+        {"volumes beyond a float", R"({"coin": 7, "volume": 1e40, "sfx": -1e39})", false, 7, 0.5f},
+        // Deeper than the JSON reader's stack limit, which makes it throw.
+        {"nested too deep", R"({"coin": 7, "pop": )" + std::string(5000, '['), true, 7, 0.5f},
         {"wrong type under every key",
          R"({"paidUser": "yes", "likeUser": 1, "volume": "loud", "sfx": [], "lastUpdate": 5, "sinceDate": {},
              "submitScore": "none", "scoreRecord": {"level": "level_1"}, "mode1_item1": "1", "mode1_item2": true,
@@ -273,26 +278,40 @@ TEST_F(ProfileTest, DamagedFilesStartTheGameWithWhatCouldBeRead) {
     }
 }
 
-// A child saves in a loop and is killed at a random moment, many times: the file is always whole.
+// A child saves in a loop and is killed at a random moment, hundreds of times: the file is always whole.
 TEST_F(ProfileTest, SaveKilledAtAnyMomentLeavesAWholeFile) {
+    constexpr int kKills = 300;
     WobbletUser::sharedUser(); // the first, whole file
     const unsigned seed = std::random_device()();
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
     int lastCoin = 0;
-    for (int round = 0; round < 50; ++round) {
+    int killsDuringASave = 0; // the new file was begun but not yet in place
+    for (int round = 0; round < kKills; ++round) {
+        // The child says when its first save is done: on a busy machine the kills would otherwise often
+        // land before it ever saves.
+        int saving[2];
+        ASSERT_EQ(pipe(saving), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             engine::setLogSink([](std::string_view) {});
             WobbletUser::purgeSharedUser();
             WobbletUser* user = WobbletUser::sharedUser();
-            for (;;) {
+            for (bool first = true;; first = false) {
                 ++user->coin;
-                user->submitScore.push_back({user->coin, user->coin, std::string(200, 'x')}); // longer writes
+                // A copy of the count in another part of the file, padded so that each write takes a while.
+                user->submitScore = {{user->coin, user->coin, std::string(4000, 'x')}};
                 user->writeFile();
+                if (first && write(saving[1], "s", 1) != 1) {
+                    _exit(1);
+                }
             }
         }
+        close(saving[1]);
+        char started = 0;
+        ASSERT_EQ(read(saving[0], &started, 1), 1);
+        close(saving[0]);
         usleep(static_cast<useconds_t>(delayMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -302,9 +321,15 @@ TEST_F(ProfileTest, SaveKilledAtAnyMomentLeavesAWholeFile) {
         const Json::Value saved = parsedSave();
         ASSERT_EQ(saved.size(), 17u);
         EXPECT_GE(saved["coin"].asInt(), lastCoin); // the old file or a newer one
-        EXPECT_EQ(saved["submitScore"].size(), static_cast<unsigned>(saved["coin"].asInt()));
+        if (saved["coin"].asInt() > 0) {            // the first file has no copy yet
+            EXPECT_EQ(saved["submitScore"][0]["score"], saved["coin"]);
+        }
         lastCoin = saved["coin"].asInt();
+        killsDuringASave += std::filesystem::remove(path() + ".tmp") ? 1 : 0;
     }
+    std::printf("%d kills, %d of them while a save was being written (seed %u)\n", kKills, killsDuringASave,
+                seed);
+    EXPECT_GT(killsDuringASave, 0) << "no kill landed in a save, so they proved nothing";
 }
 
 TEST_F(ProfileTest, FailedSaveKeepsTheOldFileAndTheProfileInMemory) {

@@ -44,7 +44,6 @@ public:
 private:
     Application* app_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
-    bool offscreen_ = false;
     unsigned framesRun_ = 0;
 };
 
