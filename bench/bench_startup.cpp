@@ -1,12 +1,12 @@
 // Start-up of the real program, measured from outside as a user sees it: the wall time and peak resident
-// memory of `wobblet --headless --frames 1`, and, when a display is there (run it under xvfb-run), the wall
-// time of a windowed run that quits just before its second frame, so after the first frame was presented.
-// The program has no signal for "first frame shown", so the windowed figure also holds one frame's pacing
-// and the shutdown: it is an upper bound. Medians of several runs; each run gets a fresh save directory.
+// memory of `wobblet --headless --frames 1`, and, when a display is there (run it under xvfb-run), the time
+// from exec to the window's "first frame presented" log line. Medians of several runs; each run gets a
+// fresh save directory.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -35,35 +36,54 @@ struct RunResult {
     double peakMiB = 0;
 };
 
-// Runs the program with its output thrown away; the wall time covers exec to exit.
-RunResult runProgram(std::vector<std::string> arguments) {
+// Runs the program with stdout thrown away and stderr read as it comes; the wall time covers exec to exit,
+// or to the first stderr line holding `untilLine` when one is given (the run then goes on to its end).
+RunResult runProgram(std::vector<std::string> arguments, const char* untilLine = nullptr) {
     arguments.insert(arguments.begin(), WOBBLET_PROGRAM);
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
+    int errPipe[2];
+    if (pipe(errPipe) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    close(errPipe[1]);
     if (spawned != 0) {
         std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
         std::exit(1);
     }
+    std::FILE* err = fdopen(errPipe[0], "r");
+    std::optional<std::chrono::steady_clock::time_point> seen;
+    char line[1024];
+    while (std::fgets(line, sizeof line, err)) { // read to the end, so the child never blocks on a full pipe
+        if (untilLine && !seen && std::strstr(line, untilLine)) {
+            seen = std::chrono::steady_clock::now();
+        }
+    }
+    std::fclose(err);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s ended with status %d\n", argv[0], status);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || (untilLine && !seen)) {
+        std::fprintf(stderr, "%s ended with status %d%s\n", argv[0], status,
+                     untilLine && !seen ? " before its first frame was presented" : "");
         std::exit(1);
     }
-    return {std::chrono::duration<double, std::milli>(end - start).count(), double(usage.ru_maxrss) / 1024};
+    return {std::chrono::duration<double, std::milli>(seen.value_or(end) - start).count(),
+            double(usage.ru_maxrss) / 1024};
 }
 
 double median(std::vector<double> values) {
@@ -72,13 +92,13 @@ double median(std::vector<double> values) {
 }
 
 // kRuns runs of the same command line, each with a new save directory.
-std::vector<RunResult> repeat(const std::vector<std::string>& arguments) {
+std::vector<RunResult> repeat(const std::vector<std::string>& arguments, const char* untilLine = nullptr) {
     std::vector<RunResult> results;
     for (int run = 0; run < kRuns; ++run) {
         const std::string dataDir = wobblet::bench::makeTempDir();
         std::vector<std::string> withData = arguments;
         withData.insert(withData.end(), {"--data-dir", dataDir});
-        results.push_back(runProgram(withData));
+        results.push_back(runProgram(withData, untilLine));
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);
     }
@@ -116,7 +136,8 @@ int main() {
     }
     const std::string script = wobblet::bench::makeTempDir() + "quit-after-first-frame.txt";
     std::ofstream(script) << "2 quit\n";
-    report("window, to the first presented frame (upper bound)", repeat({"--input", script}), kWindowLimitMs);
+    report("window, to the first presented frame", repeat({"--input", script}, "first frame presented"),
+           kWindowLimitMs);
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(script).parent_path(), ignored);
     return 0;

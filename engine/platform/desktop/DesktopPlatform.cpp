@@ -52,6 +52,7 @@ struct DesktopPlatform::Impl {
     Application* app = nullptr;
     bool quitRequested = false;
     bool inBackground = false;
+    bool firstFrameShown = false;
     bool animationStoppedHere = false;
     bool mouseDown = false;
     Vec2 lastMouse; // drawable pixels
@@ -289,6 +290,11 @@ struct DesktopPlatform::Impl {
                 options.beforeFrame();
             }
             director.mainLoop(nowSeconds());
+            if (!firstFrameShown && director.renderer()) {
+                // Start-up ends here for the player; the start-up benchmark times the program to this line.
+                log("first frame presented");
+                firstFrameShown = true;
+            }
             waitForNextFrame(nextFrame, director.animationInterval());
         }
     }
