@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -18,6 +19,7 @@ using ::testing::HasSubstr;
 // Design points of the screens, as a player sees them.
 constexpr const char* kClassicButton = "55 312";
 constexpr const char* kQuitYesButton = "188 236";
+constexpr const char* kFacebookButton = "220 101";
 
 class WobbletCommand : public ::testing::Test {
 protected:
@@ -133,6 +135,35 @@ std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& bytes) {
         return value;
     };
     return {word(16), word(20)};
+}
+
+// PATH with a folder of ours first, for as long as a test needs it.
+class PathPrefix {
+public:
+    explicit PathPrefix(const std::string& folder) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        setenv("PATH", (folder + ":" + old_).c_str(), 1);
+    }
+    ~PathPrefix() { setenv("PATH", old_.c_str(), 1); }
+
+private:
+    std::string old_;
+};
+
+// A link goes to xdg-open as its one argument, never through a shell.
+TEST_F(WobbletCommand, TheFacebookButtonHandsItsAddressToXdgOpenAsOneArgument) {
+    const std::string bin = dir.path("bin");
+    const std::string record = dir.path("xdg-open-arguments.txt");
+    std::filesystem::create_directories(bin);
+    writeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record + ".part'\nmv '" +
+                                     record + ".part' '" + record + "'\n");
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const PathPrefix path(bin);
+
+    const std::string input = script("in.txt", std::string("20 tap ") + kFacebookButton + "\n");
+    ProgramResult result = run({"--frames", "40", "--input", input});
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(record); }, 10)) << "xdg-open never ran";
+    EXPECT_EQ(readFile(record), "1\nhttps://wobblet.example/facebook\n");
 }
 
 TEST_F(WobbletCommand, ScreenshotIsAPngOfTheFrameSize) {
