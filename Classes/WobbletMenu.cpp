@@ -74,6 +74,17 @@ engine::Ptr<engine::Scene> WobbletMenu::scene() {
     return wrapInScene(engine::make<WobbletMenu>());
 }
 
+// Built once and run again, so that the idle menu allocates nothing as it blinks. A blink re-arms from its
+// own last step, while it still runs, so each choice comes twice; the parts are shared, since no two blinks
+// of one eye ever run together.
+struct WobbletMenu::EyeBlinks {
+    using Choices = std::array<std::array<engine::Ptr<engine::Sequence>, kBlinkSteps>, kBlinkSteps>;
+    engine::Node* eye = nullptr;
+    std::array<Choices, 2> copies; // [copy][wait draw][frame draw]
+};
+
+WobbletMenu::~WobbletMenu() = default;
+
 WobbletMenu::WobbletMenu() {
     const engine::Size design = engine::Director::instance().winSize();
     const engine::Vec2 centre(design.width / 2, design.height / 2);
@@ -182,17 +193,6 @@ void WobbletMenu::addMascots(engine::Vec2 centre) {
     wobbletEyes->setPosition(centre + engine::Vec2(-126, 123));
     addChild(wobbletEyes);
 }
-
-// Built once and run again, so that the idle menu allocates nothing as it blinks. A blink re-arms from its
-// own last step, while it still runs, so each choice comes twice; the parts are shared, since no two blinks
-// of one eye ever run together.
-struct WobbletMenu::EyeBlinks {
-    using Choices = std::array<std::array<engine::Ptr<engine::Sequence>, kBlinkSteps>, kBlinkSteps>;
-    engine::Node* eye = nullptr;
-    std::array<Choices, 2> copies; // [copy][wait draw][frame draw]
-};
-
-WobbletMenu::~WobbletMenu() = default;
 
 WobbletMenu::EyeBlinks& WobbletMenu::blinksOf(engine::Node* eye) {
     for (EyeBlinks& blinks : eyeBlinks) {
