@@ -103,9 +103,9 @@ std::string textureNameFor(std::string_view plistName, pugi::xml_node metadata) 
     return std::filesystem::path(plistPath).replace_extension(".png").string();
 }
 
-int formatOf(pugi::xml_node metadata) {
-    const std::optional<float> format = plist::numberValue(plist::valueForKey(metadata, "format"));
-    return format ? int(*format) : 0;
+// As written, which may be any number: it is checked before it becomes an int.
+float formatOf(pugi::xml_node metadata) {
+    return plist::numberValue(plist::valueForKey(metadata, "format")).value_or(0);
 }
 
 } // namespace
@@ -145,12 +145,13 @@ int SpriteFrameCache::addSpriteFramesWithData(std::string_view plistText, std::s
             plist::printable(textureName).c_str());
         return 0;
     }
-    const int format = formatOf(plist::valueForKey(root, "metadata"));
-    if (format < 0 || format > 3) {
-        log("sprite sheet for %s has unknown format %d; no frames loaded",
-            plist::printable(textureName).c_str(), format);
+    const float writtenFormat = formatOf(plist::valueForKey(root, "metadata"));
+    if (!(writtenFormat >= 0 && writtenFormat < 4)) { // NaN and numbers beyond an int fail here too
+        log("sprite sheet for %s has unknown format %g; no frames loaded",
+            plist::printable(textureName).c_str(), double(writtenFormat));
         return 0;
     }
+    const int format = int(writtenFormat);
     Texture2D* texture = TextureCache::instance().addImage(textureName);
     if (!texture) {
         return 0; // the texture cache has logged the miss

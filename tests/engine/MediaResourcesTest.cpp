@@ -208,12 +208,12 @@ TEST_F(MediaSheetTest, TexturesAreDecodedOncePerFile) {
 }
 
 // One sheet per case: "good.png" is well formed, "bad.png" is not; a bad frame must cost only itself.
-std::string sheetWith(const std::string& badFrame, int format = 2) {
+std::string sheetWith(const std::string& badFrame, const std::string& format = "2") {
     return R"(<plist><dict><key>frames</key><dict>
         <key>good.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>
         <key>bad.png</key>)" +
-           badFrame + R"(</dict><key>metadata</key><dict><key>format</key><integer>)" +
-           std::to_string(format) + "</integer></dict></dict></plist>";
+           badFrame + R"(</dict><key>metadata</key><dict><key>format</key><integer>)" + format +
+           "</integer></dict></dict></plist>";
 }
 
 TEST_F(MediaSheetTest, MalformedFramesAreSkippedAndLoggedWhileTheRestLoads) {
@@ -251,7 +251,8 @@ TEST_F(MediaSheetTest, BrokenDocumentsLoadNothingAndSaySo) {
         "<plist><dict><key>frames</key><array/></dict></plist>",         // frames is no dict
         "<plist><dict><key>frames</key></dict></plist>",                 // key without a value
         "<plist><array><dict/></array></plist>",                         // no root dict
-        sheetWith("<dict/>", 7),                                         // unknown format
+        sheetWith("<dict/>", "7"),                                       // unknown format
+        sheetWith("<dict/>", "20000000000000000000000"),                 // a format beyond any int
         "<plist><dict><key>frames</key><dict>\0</dict></dict></plist>"s, // a NUL inside
     };
     for (const std::string& document : documents) {
