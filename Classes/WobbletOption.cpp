@@ -1,7 +1,5 @@
 #include "WobbletOption.h"
 
-#include <vector>
-
 #include "WobbletCommon.h"
 #include "WobbletLanguage.h"
 #include "WobbletMenu.h"
