@@ -24,23 +24,22 @@ int mixerVolume(float volume) {
 // Without an audio device (headless, CI) every call is a no-op; the game does not know the difference.
 class SdlMixerAudioBackend : public AudioBackend {
 public:
-    SdlMixerAudioBackend() { open_ = openDevice(); }
-
-    ~SdlMixerAudioBackend() override {
-        if (!open_) {
+    SdlMixerAudioBackend() {
+        subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!subsystemStarted_) {
+            log("audio: no audio device (%s); running silent", SDL_GetError());
             return;
         }
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        for (auto& [path, chunk] : effects_) {
-            Mix_FreeChunk(chunk);
+        open_ = openDevice();
+    }
+
+    ~SdlMixerAudioBackend() override {
+        if (open_) {
+            closeDevice();
         }
-        if (music_) {
-            Mix_FreeMusic(music_);
+        if (subsystemStarted_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
@@ -110,20 +109,30 @@ public:
     }
 
 private:
+    // A failed open leaves the audio subsystem up until the backend goes: quitting it joins SDL's device
+    // watcher thread, which sleeps in steps of 100 ms, and would hold up the start by as much.
     static bool openDevice() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log("audio: no audio device (%s); running silent", SDL_GetError());
-            return false;
-        }
         if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
             log("audio: no audio device (%s); running silent", Mix_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
             log("audio: no MP3 decoder (%s); MP3 sounds stay silent", Mix_GetError());
         }
         return true;
+    }
+
+    void closeDevice() {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [path, chunk] : effects_) {
+            Mix_FreeChunk(chunk);
+        }
+        if (music_) {
+            Mix_FreeMusic(music_);
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
     }
 
     // The full path of a sound, or "" after logging the miss once.
@@ -167,6 +176,7 @@ private:
     }
 
     bool open_ = false;
+    bool subsystemStarted_ = false;
     Mix_Music* music_ = nullptr;
     std::string musicName_;
     std::map<std::string, Mix_Chunk*, std::less<>> effects_;
