@@ -66,26 +66,30 @@ struct ActionManager::Impl {
         }
     }
 
+    // One pass: emptied entries move out of the list first, and are destroyed only once the list and
+    // the map no longer know them, since destroying one may delete its target and call back in.
     void compactIfIdle() {
         while (walks == 0 && hasRemoved) {
             hasRemoved = false;
             ++walks;
-            for (std::size_t i = 0; i < entries.size();) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
                 std::erase_if(entries[i]->slots, [](const Slot& slot) { return !slot.action; });
-                if (!entries[i]->slots.empty()) {
-                    ++i;
-                    continue;
+                if (entries[i]->slots.empty()) {
+                    byTarget.erase(entries[i]->target.get());
+                    doomed.push_back(std::move(entries[i]));
+                } else if (kept++ != i) {
+                    entries[kept - 1] = std::move(entries[i]);
                 }
-                std::unique_ptr<Entry> doomed = std::move(entries[i]);
-                entries.erase(entries.begin() + std::ptrdiff_t(i));
-                byTarget.erase(doomed->target.get());
-                doomed.reset(); // may delete the target; the lists are consistent by now
             }
+            entries.resize(kept);
+            doomed.clear(); // keeps its room: compacting in play allocates nothing
             --walks;
         }
     }
 
     std::vector<std::unique_ptr<Entry>> entries; // in the order their targets got a first action
+    std::vector<std::unique_ptr<Entry>> doomed;  // emptied entries on their way out of a compaction
     std::unordered_map<const Node*, Entry*> byTarget;
     std::uint64_t pass = 0; // counts updates
     bool updating = false;
@@ -93,7 +97,9 @@ struct ActionManager::Impl {
     bool hasRemoved = false;
 };
 
-ActionManager::ActionManager() : impl_(std::make_unique<Impl>()) {}
+ActionManager::ActionManager() : impl_(std::make_unique<Impl>()) {
+    impl_->doomed.reserve(32); // more than a frame of play ever ends at once
+}
 
 // Stops and releases everything while the manager is whole, since a target's destructor may call back in.
 ActionManager::~ActionManager() {
