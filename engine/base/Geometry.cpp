@@ -9,14 +9,6 @@ float Vec2::length() const {
     return std::hypot(x, y);
 }
 
-Affine Affine::translation(float x, float y) {
-    return {1, 0, 0, 1, x, y};
-}
-
-Affine Affine::scaling(float sx, float sy) {
-    return {sx, 0, 0, sy, 0, 0};
-}
-
 Affine Affine::rotation(float radians) {
     const float cosine = std::cos(radians);
     const float sine = std::sin(radians);
@@ -34,11 +26,6 @@ Rect Affine::apply(const Rect& r) const {
         maxY = std::max(maxY, corner.y);
     }
     return {minX, minY, maxX - minX, maxY - minY};
-}
-
-Affine Affine::then(const Affine& o) const {
-    return {o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
-            o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
 }
 
 Affine Affine::inverse() const {

@@ -63,13 +63,17 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     static constexpr Affine identity() { return {}; }
-    static Affine translation(float x, float y);
-    static Affine scaling(float sx, float sy);
+    static constexpr Affine translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
+    static constexpr Affine scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     static Affine rotation(float radians); // counter-clockwise for positive radians
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Rect apply(const Rect& r) const; // bounding box of the transformed rectangle
-    // this then other: (this * other).apply(p) == other.apply(this->apply(p))
-    Affine then(const Affine& other) const;
+    // this then other: (this * other).apply(p) == other.apply(this->apply(p)). Inline: every node of
+    // every frame takes a few.
+    constexpr Affine then(const Affine& o) const {
+        return {o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
+                o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
+    }
     Affine inverse() const;
     bool operator==(const Affine&) const = default;
 };

@@ -99,6 +99,14 @@ std::array<std::size_t, 4> screenOrder(const std::array<SDL_FPoint, 4>& corners)
     return {first, (first + step) % 4, (first + 2 * step) % 4, (first + 3 * step) % 4};
 }
 
+// Most edges lie along an axis, where the length needs no square root.
+float edgeLength(SDL_FPoint edge) {
+    if (edge.y == 0) {
+        return std::fabs(edge.x);
+    }
+    return edge.x == 0 ? std::fabs(edge.y) : std::hypot(edge.x, edge.y);
+}
+
 bool hasUsablePixels(const Texture2D& texture) {
     const auto expected = std::size_t(texture.pixelsWide()) * std::size_t(texture.pixelsHigh()) * 4;
     return texture.pixelsWide() > 0 && texture.pixelsHigh() > 0 && texture.pixels().size() == expected;
@@ -226,8 +234,8 @@ struct SdlRenderer::Impl {
     bool copyRectangle(const DrawQuad& quad, std::array<SDL_FPoint, 4> corners, SDL_Texture* upload) {
         SDL_FPoint along = {corners[1].x - corners[0].x, corners[1].y - corners[0].y};
         SDL_FPoint up = {corners[3].x - corners[0].x, corners[3].y - corners[0].y};
-        const float width = wholePixelsIfClose(std::hypot(along.x, along.y));
-        const float height = wholePixelsIfClose(std::hypot(up.x, up.y));
+        const float width = wholePixelsIfClose(edgeLength(along));
+        const float height = wholePixelsIfClose(edgeLength(up));
         if (width < 1e-4f || height < 1e-4f) {
             return true; // nothing to see
         }
@@ -244,7 +252,7 @@ struct SdlRenderer::Impl {
             along = {-along.x, -along.y};
         }
         const SDL_FPoint centre = {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-        double angle = std::atan2(along.y, along.x) * 180.0 / M_PI;
+        double angle = along.y == 0 && along.x > 0 ? 0.0 : std::atan2(along.y, along.x) * 180.0 / M_PI;
         const Rect& rect = quad.textureRect;
         SDL_Rect source;
         SDL_FRect target;

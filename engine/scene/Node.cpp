@@ -204,11 +204,16 @@ Affine Node::nodeToParentTransform() const {
         // Scale and rotate about the anchor; the anchor lands on position (or, ignoring the anchor, the
         // origin does).
         const Vec2 placed = ignoreAnchor_ ? position_ + anchorInPoints : position_;
-        const float clockwise = -rotation_ * std::numbers::pi_v<float> / 180;
-        transform_ = Affine::translation(-anchorInPoints.x, -anchorInPoints.y)
-                         .then(Affine::scaling(scaleX_, scaleY_))
-                         .then(Affine::rotation(clockwise))
-                         .then(Affine::translation(placed.x, placed.y));
+        // Most nodes are neither scaled nor turned: leaving out those identity steps gives the same
+        // numbers without the trigonometry.
+        Affine transform = Affine::translation(-anchorInPoints.x, -anchorInPoints.y);
+        if (scaleX_ != 1 || scaleY_ != 1) {
+            transform = transform.then(Affine::scaling(scaleX_, scaleY_));
+        }
+        if (rotation_ != 0) {
+            transform = transform.then(Affine::rotation(-rotation_ * std::numbers::pi_v<float> / 180));
+        }
+        transform_ = transform.then(Affine::translation(placed.x, placed.y));
         transformDirty_ = false;
     }
     return transform_;
