@@ -23,13 +23,15 @@ void initImageDecodersOnce() {
     (void)initialised;
 }
 
+// Rows appended rather than copied over a zero-filled buffer: a picture's pixels are written once.
 std::vector<std::uint8_t> rowsOf(const SDL_Surface& surface) {
     const std::size_t rowBytes = std::size_t(surface.w) * 4;
-    std::vector<std::uint8_t> rgba(rowBytes * std::size_t(surface.h));
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(rowBytes * std::size_t(surface.h));
     const auto* source = static_cast<const std::uint8_t*>(surface.pixels);
     for (int y = 0; y < surface.h; ++y) {
-        std::memcpy(rgba.data() + rowBytes * std::size_t(y), source + std::size_t(y) * surface.pitch,
-                    rowBytes);
+        const std::uint8_t* row = source + std::size_t(y) * surface.pitch;
+        rgba.insert(rgba.end(), row, row + rowBytes);
     }
     return rgba;
 }
@@ -43,8 +45,12 @@ Ptr<Texture2D> Texture2D::createFromFile(const std::string& fullPath, std::strin
         log("cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // Most pictures decode as RGBA already; converting those would only copy them.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         log("cannot convert %s to RGBA: %s", fullPath.c_str(), SDL_GetError());
         return nullptr;
