@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -81,9 +82,8 @@ void GameApp::chooseResources(float longerLen) {
 }
 
 void GameApp::loadSpriteSheets() {
-    for (const char* sheet : kSpriteSheets) {
-        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
-    }
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFiles(
+        {std::begin(kSpriteSheets), std::end(kSpriteSheets)});
 }
 
 void GameApp::applicationDidEnterBackground() {

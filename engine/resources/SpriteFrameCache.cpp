@@ -115,23 +115,45 @@ SpriteFrameCache& SpriteFrameCache::instance() {
     return cache;
 }
 
-int SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistName) {
+std::optional<SpriteFrameCache::Sheet> SpriteFrameCache::readSheet(std::string_view plistName) {
     const std::string fullPath = FileUtils::instance().fullPathForFilename(plistName);
-    const std::optional<std::string> text =
+    std::optional<std::string> text =
         fullPath.empty() ? std::nullopt : FileUtils::instance().getFileData(fullPath);
     if (!text) {
         if (missesLogged_.emplace(plistName).second) {
             log("sprite sheet not found: %s", plist::printable(plistName).c_str());
         }
-        return 0;
+        return std::nullopt;
     }
     pugi::xml_document document;
     if (!document.load_buffer(text->data(), text->size())) {
         log("sprite sheet %s is not a property list; no frames loaded", plist::printable(plistName).c_str());
-        return 0;
+        return std::nullopt;
     }
     const pugi::xml_node metadata = plist::valueForKey(plist::rootDict(document), "metadata");
-    return addSpriteFramesWithData(*text, textureNameFor(plistName, metadata));
+    return Sheet{std::move(*text), textureNameFor(plistName, metadata)};
+}
+
+int SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistName) {
+    const std::optional<Sheet> sheet = readSheet(plistName);
+    return sheet ? addSpriteFramesWithData(sheet->text, sheet->textureName) : 0;
+}
+
+int SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists) {
+    std::vector<Sheet> sheets;
+    std::vector<std::string> textureNames;
+    for (const std::string& plistName : plists) {
+        if (std::optional<Sheet> sheet = readSheet(plistName)) {
+            textureNames.push_back(sheet->textureName);
+            sheets.push_back(std::move(*sheet));
+        }
+    }
+    TextureCache::instance().addImages(textureNames);
+    int added = 0;
+    for (const Sheet& sheet : sheets) {
+        added += addSpriteFramesWithData(sheet.text, sheet.textureName);
+    }
+    return added;
 }
 
 int SpriteFrameCache::addSpriteFramesWithData(std::string_view plistText, std::string_view textureName) {

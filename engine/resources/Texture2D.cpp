@@ -3,25 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 
 namespace engine {
 namespace {
-
-// IMG_Load needs no video subsystem; the decoders are set up once, on first use.
-void initImageDecodersOnce() {
-    static const bool initialised = [] {
-        const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
-        if ((IMG_Init(wanted) & wanted) != wanted) {
-            log("images: some decoders are missing (%s); those pictures will not load", IMG_GetError());
-        }
-        return true;
-    }();
-    (void)initialised;
-}
 
 // Rows appended rather than copied over a zero-filled buffer: a picture's pixels are written once.
 std::vector<std::uint8_t> rowsOf(const SDL_Surface& surface) {
@@ -36,14 +24,30 @@ std::vector<std::uint8_t> rowsOf(const SDL_Surface& surface) {
     return rgba;
 }
 
+Texture2D::Decoded failure(std::string error) {
+    Texture2D::Decoded decoded;
+    decoded.error = std::move(error);
+    return decoded;
+}
+
 } // namespace
 
-Ptr<Texture2D> Texture2D::createFromFile(const std::string& fullPath, std::string name) {
-    initImageDecodersOnce();
+// IMG_Load needs no video subsystem; the decoders are set up once, before any worker decodes.
+void Texture2D::prepareDecoders() {
+    static const bool initialised = [] {
+        const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
+        if ((IMG_Init(wanted) & wanted) != wanted) {
+            log("images: some decoders are missing (%s); those pictures will not load", IMG_GetError());
+        }
+        return true;
+    }();
+    (void)initialised;
+}
+
+Texture2D::Decoded Texture2D::decodeFile(const std::string& fullPath) {
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
     if (!loaded) {
-        log("cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
-        return nullptr;
+        return failure("cannot decode " + fullPath + ": " + IMG_GetError());
     }
     // Most pictures decode as RGBA already; converting those would only copy them.
     SDL_Surface* rgba = loaded;
@@ -52,20 +56,31 @@ Ptr<Texture2D> Texture2D::createFromFile(const std::string& fullPath, std::strin
         SDL_FreeSurface(loaded);
     }
     if (!rgba) {
-        log("cannot convert %s to RGBA: %s", fullPath.c_str(), SDL_GetError());
-        return nullptr;
+        return failure("cannot convert " + fullPath + " to RGBA: " + SDL_GetError());
     }
     const bool mustLock = SDL_MUSTLOCK(rgba);
     if (mustLock) {
         SDL_LockSurface(rgba);
     }
-    Ptr<Texture2D> texture =
-        createFromPixels(rgba->w, rgba->h, rowsOf(*rgba), name.empty() ? fullPath : std::move(name));
+    Decoded decoded{rgba->w, rgba->h, rowsOf(*rgba), {}};
     if (mustLock) {
         SDL_UnlockSurface(rgba);
     }
     SDL_FreeSurface(rgba);
-    return texture;
+    return decoded;
+}
+
+Ptr<Texture2D> Texture2D::createFromDecoded(Decoded decoded, std::string name) {
+    if (!decoded.error.empty()) {
+        log("%s", decoded.error.c_str());
+        return nullptr;
+    }
+    return createFromPixels(decoded.width, decoded.height, std::move(decoded.rgba), std::move(name));
+}
+
+Ptr<Texture2D> Texture2D::createFromFile(const std::string& fullPath, std::string name) {
+    prepareDecoders();
+    return createFromDecoded(decodeFile(fullPath), name.empty() ? fullPath : std::move(name));
 }
 
 Ptr<Texture2D> Texture2D::createFromPixels(int width, int height, std::vector<std::uint8_t> rgba,

@@ -15,6 +15,18 @@ class Texture2D : public Ref {
 public:
     // Decodes an image file; null when it cannot be read or decoded. name() is the path, or name if given.
     static Ptr<Texture2D> createFromFile(const std::string& fullPath, std::string name = {});
+
+    // A file's pixels, or why there are none. decodeFile touches no engine state and logs nothing, so
+    // worker threads may decode side by side once prepareDecoders() has run on the main thread.
+    struct Decoded {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rgba;
+        std::string error; // the log line; empty when decoded
+    };
+    static void prepareDecoders();
+    static Decoded decodeFile(const std::string& fullPath);
+    // The texture of a decoded file, or null after logging its error.
+    static Ptr<Texture2D> createFromDecoded(Decoded decoded, std::string name);
     // Wraps RGBA pixels (row-major, top row first, 4 bytes a pixel).
     static Ptr<Texture2D> createFromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                            std::string name);

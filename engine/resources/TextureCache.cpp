@@ -1,9 +1,49 @@
 #include "engine/resources/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 
 namespace engine {
+namespace {
+
+struct DecodeJob {
+    std::string fullPath;
+    bool wanted = false; // found, not cached yet, and not earlier in the list
+    std::uintmax_t fileSize = 0;
+    Texture2D::Decoded decoded;
+};
+
+// Largest files first, so that no thread is left with a big one at the end. The calling thread decodes
+// too; if no worker can be started, it decodes them all.
+void decodeSideBySide(std::vector<DecodeJob*> jobs) {
+    std::sort(jobs.begin(), jobs.end(),
+              [](const DecodeJob* a, const DecodeJob* b) { return a->fileSize > b->fileSize; });
+    std::atomic<std::size_t> next{0};
+    const auto work = [&jobs, &next] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i]->decoded = Texture2D::decodeFile(jobs[i]->fullPath);
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(jobs.size(), std::thread::hardware_concurrency());
+    std::vector<std::jthread> workers;
+    for (std::size_t i = 1; i < threads; ++i) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
+}
+
+} // namespace
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
@@ -25,6 +65,34 @@ Texture2D* TextureCache::addImage(std::string_view name) {
     // decoded is remembered as null, so the decoder's complaint comes once.
     Ptr<Texture2D> texture = Texture2D::createFromFile(fullPath, std::string(name));
     return textures_.emplace(fullPath, std::move(texture)).first->second;
+}
+
+void TextureCache::addImages(const std::vector<std::string>& names) {
+    std::vector<DecodeJob> jobs(names.size());
+    std::vector<DecodeJob*> toDecode;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        jobs[i].fullPath = FileUtils::instance().fullPathForFilename(names[i]);
+        const bool twice =
+            std::any_of(jobs.begin(), jobs.begin() + std::ptrdiff_t(i),
+                        [&](const DecodeJob& job) { return job.fullPath == jobs[i].fullPath; });
+        if (jobs[i].fullPath.empty() || twice || textures_.contains(jobs[i].fullPath)) {
+            continue;
+        }
+        std::error_code unknownSize;
+        jobs[i].fileSize = std::filesystem::file_size(jobs[i].fullPath, unknownSize);
+        jobs[i].wanted = true;
+        toDecode.push_back(&jobs[i]);
+    }
+    Texture2D::prepareDecoders();
+    decodeSideBySide(toDecode);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (jobs[i].wanted) {
+            textures_.emplace(jobs[i].fullPath,
+                              Texture2D::createFromDecoded(std::move(jobs[i].decoded), names[i]));
+        } else {
+            addImage(names[i]); // cached, twice in the list, or missing: addImage logs the miss once
+        }
+    }
 }
 
 void TextureCache::removeAllTextures() {

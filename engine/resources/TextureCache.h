@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/resources/Texture2D.h"
@@ -17,6 +18,9 @@ public:
 
     // name is looked up through FileUtils. The texture's name() is the name as given.
     Texture2D* addImage(std::string_view name);
+    // addImage for each name in turn, with the same results and log lines, but the pictures not yet
+    // cached are first decoded side by side on worker threads (start-up loads several large ones).
+    void addImages(const std::vector<std::string>& names);
     void removeAllTextures();
 
 private:

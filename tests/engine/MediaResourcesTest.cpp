@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/core/Director.h"
@@ -207,6 +208,56 @@ TEST_F(MediaSheetTest, TexturesAreDecodedOncePerFile) {
     EXPECT_EQ(first->pixels()[3], 255);
 }
 
+// Decoded side by side, the pictures must come out exactly as one addImage after another would make them.
+TEST_F(MediaSheetTest, PicturesAddedTogetherMatchThoseAddedOneByOne) {
+    const std::vector<std::string> names = {"media/sheet.png",   "media/absent.png",  "media/button1.png",
+                                            "media/sheet.plist", "media/button2.png", "media/sheet.png",
+                                            "media/absent.png"};
+    std::vector<Ptr<Texture2D>> oneByOne;
+    for (const std::string& name : names) {
+        oneByOne.emplace_back(TextureCache::instance().addImage(name));
+    }
+    const std::vector<std::string> oneByOneLog = logLines;
+    TextureCache::instance().removeAllTextures();
+    logLines.clear();
+
+    Texture2D* cachedBefore = TextureCache::instance().addImage("media/button1.png");
+    TextureCache::instance().addImages(names);
+    EXPECT_EQ(logLines, oneByOneLog); // one miss and one undecodable file, in the same order
+    EXPECT_EQ(logLines.size(), 2u);
+    EXPECT_EQ(TextureCache::instance().addImage("media/button1.png"), cachedBefore); // not decoded again
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Texture2D* together = TextureCache::instance().addImage(names[i]);
+        ASSERT_EQ(together == nullptr, oneByOne[i] == nullptr) << names[i];
+        if (together) {
+            EXPECT_EQ(together->name(), oneByOne[i]->name());
+            EXPECT_EQ(together->contentSizeInPixels(), oneByOne[i]->contentSizeInPixels()) << names[i];
+            EXPECT_EQ(together->pixels(), oneByOne[i]->pixels()) << names[i];
+        }
+    }
+    EXPECT_EQ(logLines.size(), 2u); // nothing is logged twice
+}
+
+TEST_F(MediaSheetTest, SheetsAddedTogetherGiveWhatEachGivesInTurn) {
+    const std::vector<std::string> plists = {"media/sheet.plist", "media/absent.plist", "media/sheet3.plist"};
+    int oneByOne = 0;
+    for (const std::string& plist : plists) {
+        oneByOne += SpriteFrameCache::instance().addSpriteFramesWithFile(plist);
+    }
+    const Rect rotatedRect = frame("rotated.png")->rectInPixels();
+    SpriteFrameCache::instance().removeSpriteFrames();
+    TextureCache::instance().removeAllTextures();
+    logLines.clear();
+
+    EXPECT_EQ(SpriteFrameCache::instance().addSpriteFramesWithFiles(plists), oneByOne);
+    EXPECT_EQ(oneByOne, 3); // the second sheet's frames have names the first already took
+    EXPECT_EQ(linesContaining(logLines, "media/absent.plist"), 1);
+    ASSERT_NE(frame("rotated.png"), nullptr);
+    EXPECT_EQ(frame("rotated.png")->rectInPixels(), rotatedRect);
+    EXPECT_TRUE(frame("rotated.png")->isRotated());
+    EXPECT_EQ(frame("red.png")->texture(), TextureCache::instance().addImage("media/sheet.png"));
+}
+
 // One sheet per case: "good.png" is well formed, "bad.png" is not; a bad frame must cost only itself.
 std::string sheetWith(const std::string& badFrame, const std::string& format = "2") {
     return R"(<plist><dict><key>frames</key><dict>
@@ -222,12 +273,12 @@ TEST_F(MediaSheetTest, MalformedFramesAreSkippedAndLoggedWhileTheRestLoads) {
         "<dict><key>frame</key><string>{{0,0},{-4,4}}</string></dict>",
         "<dict><key>frame</key><string>{{0,0},{1e39,4}}</string></dict>",
         "<dict><key>frame</key><string>{{14,0},{4,4}}</string></dict>", // off the texture
-        "<dict><key>frame</key><string>{{10,0},{2,7}}</string><key>rotated</key><true/></dict>", // 7 x 2
-                                                                                                 // stored
+        // stored as 7 x 2
+        "<dict><key>frame</key><string>{{10,0},{2,7}}</string><key>rotated</key><true/></dict>",
         "<dict><key>frame</key><string>{{0,0},{4,4}}</string><key>rotated</key><string>yes</string></dict>",
         "<dict><key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key><string>{1}</string></dict>",
-        "<dict><key>frame</key><string>{{0,0},{4,4}}</string><key>sourceSize</key><string>{a,b}</string></"
-        "dict>",
+        ("<dict><key>frame</key><string>{{0,0},{4,4}}</string>"
+         "<key>sourceSize</key><string>{a,b}</string></dict>"),
         "<dict><key>frame</key><integer>4</integer></dict>",
         "<string>not a dict</string>",
         "<dict/>",
