@@ -5,7 +5,8 @@
 //   3. a pending scene change (replace, push, pop) takes effect: the old scene's onExit and cleanup (a
 //      pushed-over scene only gets onExit), then the new scene's onEnter;
 //   4. the running scene is visited into the DrawList and the renderer, if any, presents it.
-// Everything runs on one thread.
+// Everything runs on one thread; only TextureCache::addImages hands picture decoding to worker threads,
+// and it has joined them before it returns.
 #include <memory>
 #include <vector>
 
