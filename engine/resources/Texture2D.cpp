@@ -70,6 +70,10 @@ Texture2D::Decoded Texture2D::decodeFile(const std::string& fullPath) {
     return decoded;
 }
 
+void Texture2D::finishDecoderThread() {
+    SDL_TLSCleanup();
+}
+
 Ptr<Texture2D> Texture2D::createFromDecoded(Decoded decoded, std::string name) {
     if (!decoded.error.empty()) {
         log("%s", decoded.error.c_str());

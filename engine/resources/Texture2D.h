@@ -25,6 +25,9 @@ public:
     };
     static void prepareDecoders();
     static Decoded decodeFile(const std::string& fullPath);
+    // A worker thread that decoded calls this last: SDL keeps a failure's text per thread, and frees it
+    // by itself only on threads that SDL started.
+    static void finishDecoderThread();
     // The texture of a decoded file, or null after logging its error.
     static Ptr<Texture2D> createFromDecoded(Decoded decoded, std::string name);
     // Wraps RGBA pixels (row-major, top row first, 4 bytes a pixel).

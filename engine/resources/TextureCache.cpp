@@ -35,7 +35,10 @@ void decodeSideBySide(std::vector<DecodeJob*> jobs) {
     std::vector<std::jthread> workers;
     for (std::size_t i = 1; i < threads; ++i) {
         try {
-            workers.emplace_back(work);
+            workers.emplace_back([&work] {
+                work();
+                Texture2D::finishDecoderThread();
+            });
         } catch (const std::system_error&) {
             break;
         }
