@@ -19,13 +19,19 @@ run_suite() { # build dir, extra cmake args...
 run_suite build
 # Mesa's GL driver is unloaded at exit while only its own globals still point at its caches, so the leak
 # check would report them in an unknown module; the window tests keep the driver loaded in the game.
+# Loaded by SDL, the driver's thread-local storage is also dynamic, and the leak check now and then finds a
+# bogus range among those blocks and crashes ("Tracer caught signal 11", about one window test in twenty
+# under load); preloaded, that storage is static. So the tests that open windows themselves preload it too.
 mesa_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+window_preload=""
 if [ -n "$mesa_driver" ]; then
-    export WOBBLET_GAME_PRELOAD="$(gcc -print-file-name=libasan.so) $mesa_driver"
+    window_preload="$(gcc -print-file-name=libasan.so) $mesa_driver"
+    export WOBBLET_GAME_PRELOAD="$window_preload"
 fi
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_suite build-asan -DSANITIZE=ON -DWOBBLET_BENCH=OFF -DWOBBLET_JNI=OFF
+    run_suite build-asan -DSANITIZE=ON -DWOBBLET_BENCH=OFF -DWOBBLET_JNI=OFF \
+    "-DWOBBLET_WINDOW_TEST_PRELOAD=$window_preload"
 # Every reader of outside bytes gets half a minute of libFuzzer; that needs clang.
 if command -v clang++ >/dev/null; then
     scripts/fuzz.sh 30
