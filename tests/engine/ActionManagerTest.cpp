@@ -167,6 +167,39 @@ TEST_F(ActionManagerTest, TagsFindAndStopOneAction) {
     EXPECT_EQ(calls, std::vector<std::string>{"untagged"});
 }
 
+// Most of the targets leaving at once, and a target's first action ending before its second: the rest still
+// step in the order they started, and each is still found by its node.
+TEST_F(ActionManagerTest, TargetsThatLeaveKeepTheOthersInTheirOrder) {
+    std::vector<Ptr<Node>> nodes;
+    for (int i = 0; i < 10; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+        auto repeat = RepeatForever::create(record("n" + std::to_string(i)));
+        repeat->setTag(1);
+        nodes.back()->runAction(repeat);
+    }
+    auto tagged = RepeatForever::create(record("n8 tagged"));
+    tagged->setTag(2);
+    nodes[8]->runAction(tagged);
+    nodes[9]->runAction(RepeatForever::create(record("n9 second")));
+    for (int i = 0; i < 7; ++i) {
+        nodes[i]->removeFromParent(true);
+    }
+    nodes[9]->stopActionByTag(1);
+    runFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"n7", "n8", "n8 tagged", "n9 second"}));
+
+    calls.clear();
+    auto latecomer = Node::create();
+    scene->addChild(latecomer);
+    latecomer->runAction(RepeatForever::create(record("n10")));
+    EXPECT_EQ(nodes[8]->getActionByTag(2), tagged.get());
+    nodes[8]->stopActionByTag(2);
+    EXPECT_EQ(nodes[9]->numberOfRunningActions(), 1u);
+    runFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"n7", "n8", "n9 second", "n10"}));
+}
+
 TEST_F(ActionManagerTest, RunningAnActionThatIsAlreadyRunningIsRefused) {
     auto first = Node::create();
     auto second = Node::create();
