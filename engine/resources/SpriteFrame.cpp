@@ -15,26 +15,24 @@ Ptr<SpriteFrame> SpriteFrame::create(Texture2D* texture, Rect rectInPixels, bool
                                      Size originalSizeInPixels) {
     Ptr<SpriteFrame> frame(new SpriteFrame());
     frame->texture_ = texture;
-    frame->rectInPixels_ = rectInPixels;
-    frame->rotated_ = rotated;
-    frame->offsetInPixels_ = offsetInPixels;
     // An untrimmed frame is as large as its rectangle.
     const bool noOriginalSize = originalSizeInPixels.width <= 0 || originalSizeInPixels.height <= 0;
-    frame->originalSizeInPixels_ = noOriginalSize ? rectInPixels.size : originalSizeInPixels;
+    frame->geometry_ = {rectInPixels, offsetInPixels,
+                        noOriginalSize ? rectInPixels.size : originalSizeInPixels, rotated};
     return frame;
 }
 
 Rect SpriteFrame::rect() const {
     const float scale = contentScale();
-    return Rect(rectInPixels_.origin / scale, rectInPixels_.size / scale);
+    return Rect(geometry_.rectInPixels.origin / scale, geometry_.rectInPixels.size / scale);
 }
 
 Vec2 SpriteFrame::offset() const {
-    return offsetInPixels_ / contentScale();
+    return geometry_.offsetInPixels / contentScale();
 }
 
 Size SpriteFrame::originalSize() const {
-    return originalSizeInPixels_ / contentScale();
+    return geometry_.originalSizeInPixels / contentScale();
 }
 
 } // namespace engine

@@ -16,11 +16,21 @@ public:
     static Ptr<SpriteFrame> create(Texture2D* texture, Rect rectInPixels, bool rotated = false,
                                    Vec2 offsetInPixels = {}, Size originalSizeInPixels = {});
 
+    // Where the picture lies in its texture, in pixels. A frame never changes it, so a sprite keeps a copy
+    // and draws without reaching for the frame.
+    struct Geometry {
+        Rect rectInPixels;
+        Vec2 offsetInPixels;
+        Size originalSizeInPixels;
+        bool rotated = false;
+    };
+
     Texture2D* texture() const { return texture_; }
-    Rect rectInPixels() const { return rectInPixels_; }
-    bool isRotated() const { return rotated_; }
-    Vec2 offsetInPixels() const { return offsetInPixels_; }
-    Size originalSizeInPixels() const { return originalSizeInPixels_; }
+    const Geometry& geometry() const { return geometry_; }
+    Rect rectInPixels() const { return geometry_.rectInPixels; }
+    bool isRotated() const { return geometry_.rotated; }
+    Vec2 offsetInPixels() const { return geometry_.offsetInPixels; }
+    Size originalSizeInPixels() const { return geometry_.originalSizeInPixels; }
     // The same in design units, at the content scale factor in force now.
     Rect rect() const;
     Vec2 offset() const;
@@ -33,10 +43,7 @@ public:
 private:
     SpriteFrame() = default;
     Ptr<Texture2D> texture_;
-    Rect rectInPixels_;
-    bool rotated_ = false;
-    Vec2 offsetInPixels_;
-    Size originalSizeInPixels_;
+    Geometry geometry_;
     std::string name_;
 };
 

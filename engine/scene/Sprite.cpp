@@ -1,5 +1,6 @@
 #include "engine/scene/Sprite.h"
 
+#include "engine/core/Director.h"
 #include "engine/render/DrawList.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -67,27 +68,29 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
     frame_ = frame;
     texture_ = frame ? frame->texture() : nullptr;
+    frameGeometry_ = frame ? frame->geometry() : SpriteFrame::Geometry{};
     pictureName_.clear();
     setContentSize(frame ? frame->originalSize() : Size());
 }
 
 void Sprite::draw(DrawList& list, const Affine& worldTransform) const {
-    if (!frame_ || !texture_) {
+    if (!texture_) { // no frame, or a frame without a texture
         return;
     }
-    const Size size = frame_->rect().size;
-    Vec2 offset = frame_->offset();
+    const float scale = Director::instance().contentScaleFactor();
+    const Size size = frameGeometry_.rectInPixels.size / scale;
+    Vec2 offset = frameGeometry_.offsetInPixels / scale;
     if (flipX_) {
         offset.x = -offset.x; // trimming mirrors with the picture
     }
-    const Size original = frame_->originalSize();
+    const Size original = frameGeometry_.originalSizeInPixels / scale;
     const Vec2 origin(original.width / 2 + offset.x - size.width / 2,
                       original.height / 2 + offset.y - size.height / 2);
 
     DrawQuad quad;
     quad.texture = texture_;
-    quad.textureRect = frame_->rectInPixels();
-    quad.rotated = frame_->isRotated();
+    quad.textureRect = frameGeometry_.rectInPixels;
+    quad.rotated = frameGeometry_.rotated;
     quad.flipX = flipX_;
     quad.localRect = Rect(origin, size);
     quad.transform = worldTransform;

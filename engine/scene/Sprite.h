@@ -46,12 +46,14 @@ protected:
     Sprite();
 
 private:
+    // What drawing reads comes first, next to the node's own fields.
     Ptr<Texture2D> texture_;
-    Ptr<SpriteFrame> frame_;
-    std::string pictureName_;
+    SpriteFrame::Geometry frameGeometry_; // the frame's, copied
     std::uint8_t opacity_ = 255;
     Color3 color_ = kWhite;
     bool flipX_ = false;
+    Ptr<SpriteFrame> frame_;
+    std::string pictureName_;
 };
 
 } // namespace engine
