@@ -127,7 +127,8 @@ struct SdlRenderer::Impl {
     SDL_Surface* surface = nullptr; // the offscreen target; null for a window
     SDL_Renderer* renderer = nullptr;
     std::unordered_map<const Texture2D*, CachedTexture> textures;
-    std::vector<DrawQuad> lastFrame; // a window's back buffer is gone after present: redraw to read it
+    std::vector<DrawQuad> lastFrame;    // a window's back buffer is gone after present: redraw to read it
+    CachedTexture* lastDrawn = nullptr; // runs of quads share a texture: they need no lookup after the first
 
     ~Impl() {
         dropAllTextures();
@@ -146,6 +147,7 @@ struct SdlRenderer::Impl {
     }
 
     void dropAllTextures() {
+        lastDrawn = nullptr;
         for (auto& [key, cached] : textures) {
             destroy(cached);
         }
@@ -154,11 +156,16 @@ struct SdlRenderer::Impl {
 
     // The upload of a texture, made or refreshed on demand. Null when it cannot be drawn.
     CachedTexture* uploaded(const Texture2D& texture) {
+        if (lastDrawn && lastDrawn->source.get() == &texture && lastDrawn->version == texture.version()) {
+            return lastDrawn;
+        }
         auto found = textures.find(&texture);
         if (found != textures.end() && found->second.version == texture.version()) {
             found->second.usedThisFrame = true;
-            return found->second.texture ? &found->second : nullptr;
+            lastDrawn = found->second.texture ? &found->second : nullptr;
+            return lastDrawn;
         }
+        lastDrawn = nullptr;
         if (found != textures.end()) {
             destroy(found->second);
             textures.erase(found);
@@ -186,6 +193,7 @@ struct SdlRenderer::Impl {
 
     // Uploads whose texture nobody else holds any more, and that the last frame did not draw, go.
     void dropUnusedTextures() {
+        lastDrawn = nullptr; // the next frame's first lookup marks it used again
         for (auto it = textures.begin(); it != textures.end();) {
             CachedTexture& cached = it->second;
             if (!cached.usedThisFrame && cached.source->refCount() == 1) {
