@@ -231,7 +231,9 @@ double median(std::vector<double> values) {
 
 } // namespace
 
-// With --profile ours|raw N: only that side, N sprites, 300 frames, for a profiler to look at.
+// With --profile ours|raw N: only that side, N sprites, 300 frames, for a profiler to look at. With
+// --churned after it, the side is first grown and cut back a few times, as the search does, so that the
+// sprites timed are made in a heap where thousands have come and gone.
 int main(int argc, char** argv) {
     engine::FileUtils::instance().setResourceRoot(WOBBLET_SOURCE_RESOURCES);
     OursSide ours;
@@ -240,9 +242,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     RawSide raw(*ours.texture());
-    if (argc == 4 && std::string_view(argv[1]) == "--profile") {
+    const bool churned = argc == 5 && std::string_view(argv[4]) == "--churned";
+    if ((argc == 4 || churned) && std::string_view(argv[1]) == "--profile") {
         Side& side = std::string_view(argv[2]) == "raw" ? static_cast<Side&>(raw) : ours;
-        side.setCount(std::atoi(argv[3]));
+        const int count = std::atoi(argv[3]);
+        for (int round = 0; churned && round < 6; ++round) {
+            for (const int step : {count, count / 4, count * 3 / 2, count / 2}) {
+                side.setCount(step);
+            }
+        }
+        side.setCount(count);
         const double start = cpuSeconds();
         for (int i = 0; i < 300; ++i) {
             side.frame();
