@@ -8,6 +8,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/base/Prefetch.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -256,6 +257,11 @@ void ActionManager::update(float dt) {
     m.updating = true;
     ++m.walks;
     for (std::size_t i = 0; i < m.entries.size(); ++i) {
+        if (i + kPrefetchAhead < m.entries.size()) {
+            const Impl::Entry& ahead = m.entries[i + kPrefetchAhead];
+            prefetch(ahead.first.action.get(), 1);
+            prefetch(ahead.target.get(), 2); // where a move writes
+        }
         if (!m.entries[i].target) {
             continue;
         }

@@ -11,6 +11,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/Prefetch.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/DrawList.h"
@@ -352,13 +353,19 @@ void Node::visit(DrawList& list, const Affine& parentTransform) const {
         return;
     }
     const Affine world = nodeToParentTransform().then(parentTransform);
+    const auto visitChild = [&](std::vector<Node*>::const_iterator child) {
+        if (std::size_t(children_.end() - child) > kPrefetchAhead) {
+            prefetch(child[kPrefetchAhead], 3); // what a sprite's visit reads spans three lines
+        }
+        (*child)->visit(list, world);
+    };
     auto child = children_.begin();
     for (; child != children_.end() && (*child)->zOrder_ < 0; ++child) {
-        (*child)->visit(list, world);
+        visitChild(child);
     }
     draw(list, world);
     for (; child != children_.end(); ++child) {
-        (*child)->visit(list, world);
+        visitChild(child);
     }
 }
 
