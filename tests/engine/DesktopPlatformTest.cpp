@@ -195,6 +195,26 @@ public:
     LeakCheckPause& operator=(const LeakCheckPause&) = delete;
 };
 
+// SDL's X11 video now and then fails to connect when a process connects again right after closing its
+// last connection (about one run in thirty under Xvfb), and then falls back to its offscreen driver. A
+// test that asks SDL about the display before the platform opens its window keeps the video subsystem up
+// meanwhile: SDL counts its users, so the platform reuses the same connection.
+class VideoKeptUp {
+public:
+    VideoKeptUp() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~VideoKeptUp() {
+        if (started_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    VideoKeptUp(const VideoKeptUp&) = delete;
+    VideoKeptUp& operator=(const VideoKeptUp&) = delete;
+    bool started() const { return started_; }
+
+private:
+    bool started_;
+};
+
 class DesktopPlatformTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -273,14 +293,14 @@ TEST_F(DesktopPlatformTest, WindowPresentsFramesAndItsScreenshotShowsTheLastOne)
 
 // A frame larger than the display is shrunk to fit its usable area, aspect kept.
 TEST_F(DesktopPlatformTest, WindowIsShrunkToFitTheDisplay) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const VideoKeptUp video;
+    ASSERT_TRUE(video.started()) << SDL_GetError();
     SDL_Rect usable{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
     const Size frame(float(usable.w) * 2, float(usable.h) * 3);
     DesktopPlatform& platform = makePlatform(optionsWith(frame));
-    ASSERT_EQ(runFor(platform, 2), 0);
+    ASSERT_EQ(runFor(platform, 2), 0) << ::testing::PrintToString(logLines);
     const Size window = GLView::shared().frameSize();
     EXPECT_LE(window.width, float(usable.w));
     EXPECT_NEAR(window.height, float(usable.h), 1);
@@ -288,10 +308,10 @@ TEST_F(DesktopPlatformTest, WindowIsShrunkToFitTheDisplay) {
 }
 
 TEST_F(DesktopPlatformTest, ToggledFullscreenRefitsTheShowAllView) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const VideoKeptUp video;
+    ASSERT_TRUE(video.started()) << SDL_GetError();
     SDL_Rect display{};
     ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
     DesktopPlatform& platform =
         makePlatform(optionsWith(Size(320, 512), [](DesktopPlatform& self, int frame) {
@@ -302,7 +322,7 @@ TEST_F(DesktopPlatformTest, ToggledFullscreenRefitsTheShowAllView) {
                 self.quit();
             }
         }));
-    ASSERT_EQ(runFor(platform, 300), 0);
+    ASSERT_EQ(runFor(platform, 300), 0) << ::testing::PrintToString(logLines);
     const GLView& view = GLView::shared();
     ASSERT_EQ(view.frameSize(), Size(float(display.w), float(display.h)));
     const float scale = std::min(display.w / 320.0f, display.h / 512.0f);
@@ -351,7 +371,7 @@ TEST_F(DesktopPlatformTest, EventsReachTouchesBackKeyAndLifecycle) {
     Director::instance().touchDispatcher().addTargetedDelegate(&touches, 0, true);
     Director::instance().keypadDispatcher().addDelegate(&back);
 
-    ASSERT_EQ(runFor(platform, 600), 0);
+    ASSERT_EQ(runFor(platform, 600), 0) << ::testing::PrintToString(logLines);
     EXPECT_LT(framesBegun, 600) << "the pushed quit should have ended the run";
 
     const std::vector<std::pair<std::string, Vec2>> expectedTouches = {{"began", {100, 100}},
@@ -396,7 +416,7 @@ TEST_F(DesktopPlatformTest, BackgroundStopsAnimationTheApplicationLeftRunning) {
         return isStrayInput(event);
     };
     DesktopPlatform& platform = makePlatform(std::move(options));
-    ASSERT_EQ(runFor(platform, 600), 0);
+    ASSERT_EQ(runFor(platform, 600), 0) << ::testing::PrintToString(logLines);
     EXPECT_EQ(app.calls, (std::vector<std::string>{"launch", "background", "foreground"}));
     EXPECT_EQ(animating, (std::vector<bool>{true, false, true}));
 }
