@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "engine/base/Log.h"
 #include "engine/resources/Animation.h"
@@ -12,26 +11,6 @@
 namespace engine {
 
 namespace {
-
-std::vector<Ptr<FiniteTimeAction>> withoutNulls(std::vector<Ptr<FiniteTimeAction>> actions) {
-    if (std::erase(actions, nullptr) > 0) {
-        assertLog("a null action was left out of a sequence or spawn");
-    }
-    return actions;
-}
-
-float totalDuration(const std::vector<Ptr<FiniteTimeAction>>& actions) {
-    return std::accumulate(actions.begin(), actions.end(), 0.0f,
-                           [](float sum, const Ptr<FiniteTimeAction>& a) { return sum + a->duration(); });
-}
-
-float longestDuration(const std::vector<Ptr<FiniteTimeAction>>& actions) {
-    float longest = 0;
-    for (const auto& action : actions) {
-        longest = std::max(longest, action->duration());
-    }
-    return longest;
-}
 
 // A repeat of nothing repeats a no-op rather than dereferencing null.
 Ptr<FiniteTimeAction> orNothing(Ptr<FiniteTimeAction> action) {
@@ -62,30 +41,29 @@ Ptr<Sequence> Sequence::create(std::initializer_list<Ptr<FiniteTimeAction>> acti
 }
 
 Ptr<Sequence> Sequence::create(std::vector<Ptr<FiniteTimeAction>> actions) {
-    return Ptr<Sequence>(new Sequence(withoutNulls(std::move(actions))));
+    return Ptr<Sequence>(new Sequence(ActionParts(std::move(actions))));
 }
 
-Sequence::Sequence(std::vector<Ptr<FiniteTimeAction>> actions)
-    : ActionInterval(totalDuration(actions)), actions_(std::move(actions)) {}
+Sequence::Sequence(ActionParts parts) : ActionInterval(parts.totalDuration()), parts_(std::move(parts)) {}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = 0;
-    if (!actions_.empty()) {
+    if (!parts_.empty()) {
         startCurrentPart();
     }
 }
 
 void Sequence::startCurrentPart() {
-    actions_[current_]->startWithTarget(target_);
+    parts_[current_].startWithTarget(target_);
     partElapsed_ = 0;
 }
 
 void Sequence::step(float dt) {
     advance(dt);
     float remaining = dt;
-    while (current_ < actions_.size()) {
-        FiniteTimeAction& part = *actions_[current_];
+    while (current_ < parts_.size()) {
+        FiniteTimeAction& part = parts_[current_];
         part.step(remaining);
         if (!target_) {
             return; // a call-back stopped this sequence
@@ -96,19 +74,19 @@ void Sequence::step(float dt) {
         }
         part.stop();
         remaining = overshoot(partElapsed_, part.duration());
-        if (++current_ < actions_.size()) {
+        if (++current_ < parts_.size()) {
             startCurrentPart();
         }
     }
 }
 
 bool Sequence::isDone() const {
-    return current_ >= actions_.size();
+    return current_ >= parts_.size();
 }
 
 void Sequence::stop() {
-    if (current_ < actions_.size()) {
-        stopIfRunning(*actions_[current_]);
+    if (current_ < parts_.size()) {
+        stopIfRunning(parts_[current_]);
     }
     ActionInterval::stop();
 }
@@ -116,42 +94,47 @@ void Sequence::stop() {
 // --- Spawn ---
 
 Ptr<Spawn> Spawn::create(std::initializer_list<Ptr<FiniteTimeAction>> actions) {
-    return Ptr<Spawn>(new Spawn(withoutNulls(std::vector<Ptr<FiniteTimeAction>>(actions))));
+    return Ptr<Spawn>(new Spawn(ActionParts(std::vector<Ptr<FiniteTimeAction>>(actions))));
 }
 
-Spawn::Spawn(std::vector<Ptr<FiniteTimeAction>> actions)
-    : ActionInterval(longestDuration(actions)), actions_(std::move(actions)) {}
+Spawn::Spawn(ActionParts parts) : ActionInterval(parts.longestDuration()), parts_(std::move(parts)) {}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    for (auto& part : actions_) {
-        part->startWithTarget(target);
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        parts_[i].startWithTarget(target);
     }
 }
 
 void Spawn::step(float dt) {
     advance(dt);
-    for (auto& part : actions_) {
-        if (part->isDone()) {
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        FiniteTimeAction& part = parts_[i];
+        if (part.isDone()) {
             continue;
         }
-        part->step(dt);
+        part.step(dt);
         if (!target_) {
             return; // a call-back stopped this spawn
         }
-        if (part->isDone()) {
-            part->stop();
+        if (part.isDone()) {
+            part.stop();
         }
     }
 }
 
 bool Spawn::isDone() const {
-    return std::all_of(actions_.begin(), actions_.end(), [](const auto& part) { return part->isDone(); });
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        if (!parts_[i].isDone()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Spawn::stop() {
-    for (auto& part : actions_) {
-        stopIfRunning(*part);
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        stopIfRunning(parts_[i]);
     }
     ActionInterval::stop();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionParts.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -27,12 +28,12 @@ public:
     bool isDone() const override;
 
 protected:
-    explicit Sequence(std::vector<Ptr<FiniteTimeAction>> actions);
+    explicit Sequence(ActionParts parts);
 
 private:
     void startCurrentPart();
 
-    std::vector<Ptr<FiniteTimeAction>> actions_;
+    ActionParts parts_;
     std::size_t current_ = 0;
     double partElapsed_ = 0; // time given to the current part
 };
@@ -46,10 +47,10 @@ public:
     bool isDone() const override;
 
 protected:
-    explicit Spawn(std::vector<Ptr<FiniteTimeAction>> actions);
+    explicit Spawn(ActionParts parts);
 
 private:
-    std::vector<Ptr<FiniteTimeAction>> actions_;
+    ActionParts parts_;
 };
 
 class Repeat : public ActionInterval {
