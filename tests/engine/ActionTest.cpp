@@ -139,6 +139,15 @@ TEST_F(ActionTest, OneLargeStepRunsEverySequencePartAndCallBackInOrder) {
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionTest, NullPartsAreLeftOutOfSequencesAndSpawns) {
+    node->runAction(Sequence::create({record("a"), nullptr, record("b"), nullptr, record("c")}));
+    node->runAction(Spawn::create({nullptr, record("d")}));
+    node->runAction(Sequence::create({nullptr}));
+    Director::instance().actionManager().update(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextPart) {
     node->setPosition(0, 0);
     node->runAction(Sequence::create({MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(0.5f, Vec2(0, 10))}));
