@@ -37,7 +37,7 @@ void stopIfRunning(Action& action) {
 // --- Sequence ---
 
 Ptr<Sequence> Sequence::create(std::initializer_list<Ptr<FiniteTimeAction>> actions) {
-    return create(std::vector<Ptr<FiniteTimeAction>>(actions));
+    return Ptr<Sequence>(new Sequence(ActionParts(actions)));
 }
 
 Ptr<Sequence> Sequence::create(std::vector<Ptr<FiniteTimeAction>> actions) {
@@ -94,7 +94,7 @@ void Sequence::stop() {
 // --- Spawn ---
 
 Ptr<Spawn> Spawn::create(std::initializer_list<Ptr<FiniteTimeAction>> actions) {
-    return Ptr<Spawn>(new Spawn(ActionParts(std::vector<Ptr<FiniteTimeAction>>(actions))));
+    return Ptr<Spawn>(new Spawn(ActionParts(actions)));
 }
 
 Spawn::Spawn(ActionParts parts) : ActionInterval(parts.longestDuration()), parts_(std::move(parts)) {}

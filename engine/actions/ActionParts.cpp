@@ -6,16 +6,37 @@
 
 namespace engine {
 
-ActionParts::ActionParts(std::vector<Ptr<FiniteTimeAction>> parts) {
-    if (std::erase(parts, nullptr) > 0) {
-        assertLog("a null action was left out of a sequence or spawn");
+ActionParts::ActionParts(std::initializer_list<Ptr<FiniteTimeAction>> parts) {
+    if (parts.size() > kInside) {
+        outside_.reserve(parts.size() - kInside);
     }
+    for (const auto& part : parts) {
+        if (!part) {
+            continue;
+        }
+        if (size_ < kInside) {
+            inside_[size_] = part;
+        } else {
+            outside_.push_back(part);
+        }
+        ++size_;
+    }
+    reportLeftOut(size_ < parts.size());
+}
+
+// Keeps the vector's own block for the parts past the first two.
+ActionParts::ActionParts(std::vector<Ptr<FiniteTimeAction>> parts) {
+    reportLeftOut(std::erase(parts, nullptr) > 0);
     size_ = parts.size();
-    const std::size_t inside = std::min(size_, kInside);
-    std::move(parts.begin(), parts.begin() + std::ptrdiff_t(inside), inside_.begin());
-    if (size_ > kInside) {
-        outside_.assign(std::make_move_iterator(parts.begin() + kInside),
-                        std::make_move_iterator(parts.end()));
+    const auto inside = std::ptrdiff_t(std::min(size_, kInside));
+    std::move(parts.begin(), parts.begin() + inside, inside_.begin());
+    parts.erase(parts.begin(), parts.begin() + inside);
+    outside_ = std::move(parts);
+}
+
+void ActionParts::reportLeftOut(bool leftOut) {
+    if (leftOut) {
+        assertLog("a null action was left out of a sequence or spawn");
     }
 }
 

@@ -4,6 +4,7 @@
 // that block was a cache miss per node per frame).
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -13,6 +14,7 @@ namespace engine {
 class ActionParts {
 public:
     // Null parts are left out (and reported).
+    explicit ActionParts(std::initializer_list<Ptr<FiniteTimeAction>> parts);
     explicit ActionParts(std::vector<Ptr<FiniteTimeAction>> parts);
 
     std::size_t size() const { return size_; }
@@ -26,6 +28,8 @@ public:
 
 private:
     static constexpr std::size_t kInside = 2;
+
+    static void reportLeftOut(bool leftOut);
 
     std::array<Ptr<FiniteTimeAction>, kInside> inside_;
     std::vector<Ptr<FiniteTimeAction>> outside_;
