@@ -1,4 +1,5 @@
-// Heap allocations per frame, counted by replacing the global operator new for this program only: the
+// Heap allocations per frame, counted by replacing the global operator new for this program only, plus
+// the Refs that the engine's own pool hands out (nodes and actions, which never reach operator new): the
 // idle main menu, a paused game and a busy crazy-mode game. A steady screen must allocate nothing; a busy
 // game may allocate only for what a frame creates (a creature rising, a hit and its effects), so its frames
 // are split into quiet ones (nothing raised, no tap, no new game), which must allocate nothing either,
@@ -14,11 +15,13 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "engine/base/Ref.h"
 
 namespace {
 
-std::atomic<std::uint64_t> allocationCount{0};
-// With --trace, each counted allocation prints its call stack (resolve it with addr2line or gdb).
+std::atomic<std::uint64_t> heapAllocations{0};
+// With --trace, each counted heap allocation prints its call stack (resolve it with addr2line or gdb);
+// pooled Refs are counted but not traced.
 bool tracing = false;
 
 void printStack() {
@@ -30,7 +33,7 @@ void printStack() {
 }
 
 void* allocate(std::size_t size, std::size_t alignment = 0) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    heapAllocations.fetch_add(1, std::memory_order_relaxed);
     if (tracing) {
         tracing = false; // backtrace itself may allocate
         printStack();
@@ -50,6 +53,11 @@ void* allocateOrThrow(std::size_t size, std::size_t alignment = 0) {
         return memory;
     }
     throw std::bad_alloc();
+}
+
+// The heap's allocations and the blocks the engine's pool of Refs handed out.
+std::uint64_t allocationsSoFar() {
+    return heapAllocations.load() + engine::Ref::allocationCount();
 }
 
 } // namespace
@@ -128,11 +136,11 @@ Tally countSteadyFrames(BenchGame& game, bool trace) {
     game.platform().stepFrames(kWarmFrames);
     Tally tally;
     for (int i = 0; i < kCountedFrames; ++i) {
-        const std::uint64_t before = allocationCount.load();
+        const std::uint64_t before = allocationsSoFar();
         tracing = trace;
         game.platform().stepFrames(1);
         tracing = false;
-        const std::uint64_t made = allocationCount.load() - before;
+        const std::uint64_t made = allocationsSoFar() - before;
         tally.allocations += made;
         ++tally.frames;
         tally.framesThatAllocated += made > 0;
@@ -172,11 +180,11 @@ void countBusyGame(bool trace) {
         const unsigned gamesBefore = game.gamesStarted();
         const int raisedBefore = raisedHeads(*game.game());
         const int poppedBefore = game.game()->poppedCount;
-        const std::uint64_t before = allocationCount.load();
+        const std::uint64_t before = allocationsSoFar();
         tracing = trace;
         game.playFrame();
         tracing = false;
-        const std::uint64_t made = allocationCount.load() - before;
+        const std::uint64_t made = allocationsSoFar() - before;
         // What this frame created: creatures sent up, hits (each with its effects), a new game.
         const int raised = std::max(0, raisedHeads(*game.game()) - raisedBefore);
         const unsigned frameEvents = (game.taps() - tapsBefore) + unsigned(raised) +

@@ -5,6 +5,7 @@
 // count goes. There is no autorelease pool: a Ref that nobody ever retains must be deleted by its creator,
 // so factories always return Ptr<T>.
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace engine {
@@ -17,6 +18,16 @@ public:
     void retain() { ++refCount_; }
     void release();
     int refCount() const { return refCount_; }
+
+    // Refs of up to 256 bytes come from a pool of their own rather than straight from the heap: the
+    // nodes and actions a frame walks then stay packed in the order they were made, even after thousands
+    // of others have come and gone (with the plain heap, such frames ran about 10 % slower). Builds with
+    // AddressSanitizer use the plain heap, so that it still catches a Ref used after it was deleted.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes) noexcept;
+    // How many blocks the pool has handed out so far (none where the plain heap is used): allocations that
+    // a count of the heap's own does not see.
+    static std::uint64_t allocationCount();
 
 protected:
     Ref() = default;
@@ -36,7 +47,9 @@ public:
     Ptr(const Ptr& other) : object_(other.object_) { retainObject(); }
     Ptr(Ptr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     template <class U>
-    Ptr(const Ptr<U>& other) : object_(other.get()) { retainObject(); }
+    Ptr(const Ptr<U>& other) : object_(other.get()) {
+        retainObject();
+    }
     ~Ptr() { releaseObject(); }
 
     Ptr& operator=(Ptr other) noexcept {

@@ -1,9 +1,13 @@
 // The base layer: reference counting, affine transforms, the log and the random source.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -35,6 +39,53 @@ TEST_F(CoreBaseTest, TheLastReleaseDeletes) {
     EXPECT_FALSE(deleted);
     second = nullptr;
     EXPECT_TRUE(deleted);
+}
+
+// A Ref of a given size, filled with a mark that another object given the same memory would overwrite.
+template <std::size_t Bytes>
+class Marked : public Ref {
+public:
+    explicit Marked(unsigned char mark) : mark_(mark) { bytes_.fill(mark); }
+    bool intact() const {
+        return std::all_of(bytes_.begin(), bytes_.end(), [this](unsigned char b) { return b == mark_; });
+    }
+
+private:
+    unsigned char mark_;
+    std::array<unsigned char, Bytes> bytes_;
+};
+
+// Resources are loaded on worker threads, so Refs of every size come and go on several threads at once.
+TEST_F(CoreBaseTest, RefsMadeOnSeveralThreadsAtOnceNeverShareMemory) {
+    constexpr int kThreads = 4, kRounds = 200, kKept = 48;
+    std::atomic<int> damaged{0};
+    auto work = [&damaged](int thread) {
+        std::vector<Ptr<Marked<24>>> small;
+        std::vector<Ptr<Marked<200>>> pooledLargest;
+        std::vector<Ptr<Marked<1000>>> large;
+        for (int round = 0; round < kRounds; ++round) {
+            small.clear();
+            pooledLargest.clear();
+            large.clear();
+            for (int i = 0; i < kKept; ++i) {
+                const auto mark = static_cast<unsigned char>(thread * kKept + i);
+                small.push_back(make<Marked<24>>(mark));
+                pooledLargest.push_back(make<Marked<200>>(mark));
+                large.push_back(make<Marked<1000>>(mark));
+            }
+            for (int i = 0; i < kKept; ++i) {
+                damaged += !small[i]->intact() + !pooledLargest[i]->intact() + !large[i]->intact();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back(work, thread);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(damaged, 0);
 }
 
 TEST_F(CoreBaseTest, AffineComposesInOrderAndInverts) {
