@@ -143,8 +143,10 @@ TEST_F(ActionTest, NullPartsAreLeftOutOfSequencesAndSpawns) {
     node->runAction(Sequence::create({record("a"), nullptr, record("b"), nullptr, record("c")}));
     node->runAction(Spawn::create({nullptr, record("d")}));
     node->runAction(Sequence::create({nullptr}));
+    node->runAction(Sequence::create(
+        std::vector<Ptr<FiniteTimeAction>>{nullptr, record("e"), record("f"), nullptr, record("g")}));
     Director::instance().actionManager().update(0.1f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g"}));
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
