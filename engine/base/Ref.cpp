@@ -54,7 +54,7 @@ void* Ref::operator new(std::size_t bytes) {
 
 void Ref::operator delete(void* block, std::size_t bytes) noexcept {
     if (!kPooled) {
-        ::operator delete(block, bytes);
+        ::operator delete(block);
         return;
     }
     RefPool& pool = refPool();
