@@ -2,10 +2,10 @@
 
 #include <json/reader.h>
 
+#include "WobbletHost.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/resources/FileUtils.h"
-#include "jni/WobbletJni.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "WobbletAnimation.h"
+#include "WobbletHost.h"
 #include "WobbletLanguage.h"
 #include "WobbletOption.h"
 #include "WobbletScene.h"
@@ -22,7 +23,6 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "jni/WobbletJni.h"
 
 namespace {
 

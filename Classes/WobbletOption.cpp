@@ -1,6 +1,7 @@
 #include "WobbletOption.h"
 
 #include "WobbletCommon.h"
+#include "WobbletHost.h"
 #include "WobbletLanguage.h"
 #include "WobbletMenu.h"
 #include "WobbletScene.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "jni/WobbletJni.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "WobbletHost.h"
 #include "WobbletLanguage.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "jni/WobbletJni.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "WobbletAnimation.h"
 #include "WobbletCommon.h"
 #include "WobbletHead.h"
+#include "WobbletHost.h"
 #include "WobbletLanguage.h"
 #include "WobbletOption.h"
 #include "WobbletSummary.h"
@@ -25,7 +26,6 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
-#include "jni/WobbletJni.h"
 
 using engine::Vec2;
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "WobbletCommon.h"
+#include "WobbletHost.h"
 #include "WobbletLanguage.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "jni/WobbletJni.h"
 
 namespace {
 

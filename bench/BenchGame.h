@@ -24,6 +24,7 @@
 #include "engine/core/GLView.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 
@@ -49,7 +50,7 @@ public:
         engine::setLogSink([](std::string_view) {});
         platform_ = std::make_unique<engine::HeadlessPlatform>(frame);
         if (offscreen) {
-            platform_->enableOffscreenRendering();
+            platform_->setRenderer(engine::SdlRenderer::createOffscreen(int(frame.width), int(frame.height)));
         }
         app_ = std::make_unique<GameApp>();
         if (platform_->start(*app_) != 0) {

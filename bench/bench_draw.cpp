@@ -11,7 +11,7 @@
 #include "BenchGame.h"
 #include "RatioReporter.h"
 #include "RawSdlReplay.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 namespace {
 

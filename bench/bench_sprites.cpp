@@ -19,7 +19,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"

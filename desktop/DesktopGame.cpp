@@ -20,6 +20,7 @@
 #include "desktop/KeyboardPlay.h"
 #include "desktop/TreeDump.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
@@ -27,6 +28,7 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 
@@ -250,7 +252,8 @@ std::uint64_t DesktopGame::autoplaySeed() const {
 int DesktopGame::runHeadless() {
     engine::HeadlessPlatform platform(options_.size);
     if (!options_.screenshot.empty()) {
-        platform.enableOffscreenRendering();
+        platform.setRenderer(
+            engine::SdlRenderer::createOffscreen(int(options_.size.width), int(options_.size.height)));
     }
     GameApp app;
     HeadlessInput input(platform);

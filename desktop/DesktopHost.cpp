@@ -11,11 +11,11 @@
 #include <system_error>
 #include <thread>
 
+#include "WobbletHost.h"
 #include "desktop/DesktopHostControl.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/platform/LanguageCode.h"
-#include "jni/WobbletJni.h"
 
 extern char** environ;
 
@@ -87,6 +87,8 @@ extern "C" void openURLJNI(const char* url) {
     reapWhenDone(child);
 }
 
-std::string getLanguage() {
-    return desktopLocale();
+extern "C" const char* getLanguage() {
+    static std::string locale;
+    locale = desktopLocale();
+    return locale.c_str();
 }

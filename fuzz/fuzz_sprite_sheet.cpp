@@ -2,16 +2,16 @@
 // its texture. Beyond not crashing: every frame it accepts lies within its texture with sizes that are
 // numbers, a sprite made from it draws a quad of that rectangle, and it never adds more frames than the
 // sheet names.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <pugixml.hpp>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "engine/render/DrawList.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/Png.h"
 #include "engine/resources/PropertyList.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -25,13 +25,13 @@ constexpr int kTextureWidth = 64;
 constexpr int kTextureHeight = 32;
 
 void writeTexture(const std::string& path) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, kTextureWidth, kTextureHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface || SDL_FillRect(surface, nullptr, 0xff8040ff) != 0 ||
-        IMG_SavePNG(surface, path.c_str()) != 0) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < kTextureWidth * kTextureHeight; ++i) {
+        rgba.insert(rgba.end(), {0xff, 0x80, 0x40, 0xff});
+    }
+    if (!engine::writePng(path, kTextureWidth, kTextureHeight, rgba).empty()) {
         fail("cannot write the texture");
     }
-    SDL_FreeSurface(surface);
 }
 
 bool isFinite(engine::Rect rect) {

@@ -1,7 +1,8 @@
 // The four host functions over JNI, and the activity's initJNIBridge that gives them the activity.
-#include "jni/WobbletJni.h"
+#include "WobbletHost.h"
 
 #include <iterator>
+#include <string>
 
 #include "engine/platform/android/AndroidPlatform.h"
 #include "engine/platform/android/JniHelper.h"
@@ -106,16 +107,18 @@ extern "C" void openURLJNI(const char* url) {
     info.env->DeleteLocalRef(info.classID);
 }
 
-std::string getLanguage() {
+extern "C" const char* getLanguage() {
+    static std::string result; // the game's thread only
+    result.clear();
     JniMethodInfo info;
     if (!JniHelper::getStaticMethodInfo(info, wobblet::jni::kActivityClass, "getLanguage",
                                         "()Ljava/lang/String;")) {
-        return {};
+        return result.c_str();
     }
     auto locale = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID));
     clearException(info.env, "getLanguage");
-    std::string result = JniHelper::toStdString(info.env, locale);
+    result = JniHelper::toStdString(info.env, locale);
     info.env->DeleteLocalRef(locale);
     info.env->DeleteLocalRef(info.classID);
-    return result;
+    return result.c_str();
 }

@@ -3,7 +3,7 @@
 # As root it runs apt-get itself; otherwise it uses sudo when there is one, or prints the command and fails.
 set -euo pipefail
 
-packages=(cmake g++ pkg-config libjsoncpp-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+packages=(cmake g++ pkg-config libjsoncpp-dev libspng-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libpugixml-dev googletest libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
           python3 python3-fonttools "$@")
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -48,35 +47,5 @@ private:
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
 };
-
-// Lists every call with its arguments, for tests.
-class RecordingAudioBackend : public AudioBackend {
-public:
-    struct Call {
-        std::string op;   // "playBackgroundMusic", "playEffect", "setEffectsVolume", ...
-        std::string name; // the sound, where there is one
-        float value = 0;  // the volume, or 1/0 for the loop flag
-        bool operator==(const Call&) const = default;
-    };
-    void playBackgroundMusic(std::string_view name, bool loop) override;
-    void stopBackgroundMusic() override;
-    void pauseBackgroundMusic() override;
-    void resumeBackgroundMusic() override;
-    void setBackgroundMusicVolume(float volume) override;
-    unsigned playEffect(std::string_view name) override;
-    void pauseAllEffects() override;
-    void resumeAllEffects() override;
-    void setEffectsVolume(float volume) override;
-
-    const std::vector<Call>& calls() const { return calls_; }
-    void clear() { calls_.clear(); }
-
-private:
-    std::vector<Call> calls_;
-};
-
-// SDL_mixer (MP3 through libmpg123), with a small chunk size so effects are not late. With no audio
-// device it says so once in the log and stays silent.
-std::unique_ptr<AudioBackend> createSdlMixerAudioBackend();
 
 } // namespace engine

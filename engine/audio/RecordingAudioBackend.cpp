@@ -1,4 +1,4 @@
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/FontCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -136,6 +137,8 @@ void Director::drawScene(float dt) {
     scheduler_->update(dt);
     applyPendingSceneChange();
     drawList_->clear();
+    const GLView& view = view_ ? *view_ : GLView::shared();
+    drawList_->setViewport({view.frameSize(), view.viewport(), view.designResolutionSize()});
     if (runningScene_) {
         runningScene_->visit(*drawList_, Affine::identity());
     }

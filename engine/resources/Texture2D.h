@@ -1,33 +1,27 @@
 #pragma once
-// A decoded picture: RGBA pixels kept in memory (renderers upload them on first use). Decoded with
-// SDL_image, also headless, since sizes matter for layout and hit tests. Its content size in design units
-// is its pixel size divided by the Director's content scale factor.
+// A decoded picture: RGBA pixels kept in memory (renderers upload them on first use). PNG files are decoded
+// with libspng, also headless, since sizes matter for layout and hit tests; pictures over the size limits
+// of Png.h are refused. Its content size in design units is its pixel size divided by the Director's
+// content scale factor.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/resources/Png.h"
 
 namespace engine {
 
 class Texture2D : public Ref {
 public:
-    // Decodes an image file; null when it cannot be read or decoded. name() is the path, or name if given.
+    // Decodes a PNG file; null when it cannot be read or decoded. name() is the path, or name if given.
     static Ptr<Texture2D> createFromFile(const std::string& fullPath, std::string name = {});
 
-    // A file's pixels, or why there are none. decodeFile touches no engine state and logs nothing, so
-    // worker threads may decode side by side once prepareDecoders() has run on the main thread.
-    struct Decoded {
-        int width = 0, height = 0;
-        std::vector<std::uint8_t> rgba;
-        std::string error; // the log line; empty when decoded
-    };
-    static void prepareDecoders();
+    // A file's pixels, or why there are none. decodeFile reads through FileUtils, touches no other engine
+    // state and logs nothing, so worker threads may decode side by side.
+    using Decoded = DecodedPicture;
     static Decoded decodeFile(const std::string& fullPath);
-    // A worker thread that decoded calls this last: SDL keeps a failure's text per thread, and frees it
-    // by itself only on threads that SDL started.
-    static void finishDecoderThread();
     // The texture of a decoded file, or null after logging its error.
     static Ptr<Texture2D> createFromDecoded(Decoded decoded, std::string name);
     // Wraps RGBA pixels (row-major, top row first, 4 bytes a pixel).

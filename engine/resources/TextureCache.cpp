@@ -35,10 +35,7 @@ void decodeSideBySide(std::vector<DecodeJob*> jobs) {
     std::vector<std::jthread> workers;
     for (std::size_t i = 1; i < threads; ++i) {
         try {
-            workers.emplace_back([&work] {
-                work();
-                Texture2D::finishDecoderThread();
-            });
+            workers.emplace_back(work);
         } catch (const std::system_error&) {
             break;
         }
@@ -86,7 +83,6 @@ void TextureCache::addImages(const std::vector<std::string>& names) {
         jobs[i].wanted = true;
         toDecode.push_back(&jobs[i]);
     }
-    Texture2D::prepareDecoders();
     decodeSideBySide(toDecode);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (jobs[i].wanted) {

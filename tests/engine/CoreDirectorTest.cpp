@@ -12,6 +12,7 @@
 #include "engine/core/GLView.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -76,9 +77,13 @@ public:
     void present(const DrawList& list) override {
         ++presented;
         lastQuadCount = list.quads().size();
+        lastViewport = list.viewport();
     }
+    FramePixels readPixels() const override { return {}; }
+    const char* name() const override { return "counting"; }
     int presented = 0;
     std::size_t lastQuadCount = 0;
+    FrameViewport lastViewport;
 };
 
 class CoreDirectorTest : public EngineFixture {
@@ -198,6 +203,23 @@ TEST_F(CoreDirectorTest, EachFrameDrawsTheRunningSceneAfreshAndPresentsIt) {
     EXPECT_EQ(renderer.presented, 3);
     EXPECT_EQ(renderer.lastQuadCount, 1u);
     EXPECT_EQ(director.drawList().quads().size(), 1u);
+}
+
+// The renderer gets the frame's geometry with the list, as the GLView has it when the frame is drawn.
+TEST_F(CoreDirectorTest, TheListCarriesTheGLViewsViewportOfThatFrame) {
+    CountingRenderer renderer;
+    director.setRenderer(&renderer);
+    GLView& view = GLView::shared();
+    director.setOpenGLView(&view);
+    view.setFrameSize(640, 1024);
+    view.setDesignResolutionSize(320, 512, ResolutionPolicy::ShowAll);
+    director.runWithScene(Scene::create());
+    runFrames(1);
+    EXPECT_EQ(renderer.lastViewport, (FrameViewport{Size(640, 1024), Rect(0, 0, 640, 1024), Size(320, 512)}));
+    view.setFrameSize(400, 900); // scale 1.25: 400 x 640, 130 pixels above and below
+    runFrames(1);
+    EXPECT_EQ(renderer.lastViewport, (FrameViewport{Size(400, 900), Rect(0, 130, 400, 640), Size(320, 512)}));
+    view.reset();
 }
 
 TEST_F(CoreDirectorTest, ACallbackMayRemoveItsOwnNodeWithCleanup) {

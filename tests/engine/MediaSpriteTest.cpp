@@ -1,10 +1,7 @@
-// Sprites and sprite batches: what they measure and draw, trimmed and rotated frames, misses, and a frame
-// of the fixture sheet drawn offscreen.
+// Sprites and sprite batches: what they measure and draw, trimmed and rotated frames, misses.
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "RenderTestSupport.h"
-#include "engine/core/GLView.h"
 #include "engine/render/DrawList.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -122,36 +119,6 @@ TEST_F(MediaSpriteTest, BatchDrawsItsOwnTextureAndLeavesOutAStrayChildOnce) {
     }
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_NE(logLines[0].find("media/button1.png"), std::string::npos) << logLines[0];
-}
-
-// The rotated frame (left half blue, right half yellow, top row white) must come out upright.
-TEST_F(MediaSpriteTest, RotatedFrameOfTheSheetDrawsUprightOffscreen) {
-    using namespace render_test;
-    loadSheet();
-    GLView::shared().setFrameSize(320, 512);
-    GLView::shared().setDesignResolutionSize(320, 512, ResolutionPolicy::ShowAll);
-    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(320, 512);
-    ASSERT_TRUE(renderer);
-    Ptr<Scene> scene = Scene::create();
-    Ptr<Sprite> sprite = Sprite::createWithSpriteFrameName("rotated.png");
-    sprite->setPosition(160, 256);
-    sprite->setScale(10); // 60 x 40: design x 130..190, y 236..276
-    scene->addChild(sprite);
-    Director& director = Director::instance();
-    director.setOpenGLView(&GLView::shared());
-    director.setRenderer(renderer.get());
-    director.runWithScene(scene);
-    director.drawScene(0);
-    director.setRenderer(nullptr);
-
-    const FramePixels frame = renderer->readPixels();
-    // Screen y = 512 - design y; the white top row covers screen y 236..246.
-    EXPECT_TRUE(colorNear(frame, 145, 241, kWhitePixel));
-    EXPECT_TRUE(colorNear(frame, 175, 241, kWhitePixel));
-    EXPECT_TRUE(colorNear(frame, 145, 265, kBlue));
-    EXPECT_TRUE(colorNear(frame, 175, 265, Rgba{255, 255, 0}));
-    EXPECT_TRUE(colorNear(frame, 145, 272, kBlue));
-    EXPECT_TRUE(colorNear(frame, 120, 256, kBlackPixel)); // outside the sprite
 }
 
 } // namespace

@@ -1,15 +1,16 @@
 #pragma once
 // Pixel helpers shared by the render and desktop suites: colours, comparison with tolerance, PNG reading.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Png.h"
 
 namespace render_test {
 
@@ -49,22 +50,10 @@ inline ::testing::AssertionResult colorNear(const engine::FramePixels& frame, in
 
 // The picture of a PNG file as RGBA; an empty frame when it cannot be read.
 inline engine::FramePixels loadPng(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        return {};
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        return {};
-    }
-    engine::FramePixels frame{rgba->w, rgba->h, {}};
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
-        frame.rgba.insert(frame.rgba.end(), row, row + std::size_t(rgba->w) * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return frame;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    engine::DecodedPicture picture = engine::decodePng(bytes, path);
+    return {picture.width, picture.height, std::move(picture.rgba)};
 }
 
 } // namespace render_test

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Classes/WobbletHost.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "jni/WobbletJni.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_openURL(JNIEnv* env, jclass, 
 }
 
 JNIEXPORT jstring JNICALL Java_org_wobblet_test_Probe_getLanguage(JNIEnv* env, jclass) {
-    return env->NewStringUTF(getLanguage().c_str());
+    return env->NewStringUTF(getLanguage());
 }
 
 JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_finish(JNIEnv*, jclass) {

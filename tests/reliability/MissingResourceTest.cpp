@@ -13,6 +13,7 @@
 #include "ResourceCopy.h"
 #include "WobbletCommon.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlMixerAudioBackend.h"
 
 namespace {
 

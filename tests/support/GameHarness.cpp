@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/resources/FileUtils.h"
 
 namespace wobblet::test {
@@ -57,7 +58,8 @@ GameHarness::GameHarness(HarnessOptions options)
     engine::Application::setCurrentLanguage(options_.deviceLanguage);
     platform_ = std::make_unique<engine::HeadlessPlatform>(options_.frameSize);
     if (options_.offscreen) {
-        platform_->enableOffscreenRendering();
+        platform_->setRenderer(engine::SdlRenderer::createOffscreen(int(options_.frameSize.width),
+                                                                    int(options_.frameSize.height)));
     }
     if (options_.start) {
         start();

@@ -1,7 +1,7 @@
 // The four host functions for the tests: each records into RecordingHost::instance().
 #include "support/RecordingHost.h"
 
-#include "jni/WobbletJni.h"
+#include "WobbletHost.h"
 
 namespace wobblet::test {
 
@@ -26,7 +26,7 @@ extern "C" void openURLJNI(const char* url) {
     RecordingHost::instance().urls.emplace_back(url ? url : "");
 }
 
-std::string getLanguage() {
+extern "C" const char* getLanguage() {
     ++RecordingHost::instance().languageQueries;
-    return RecordingHost::instance().locale;
+    return RecordingHost::instance().locale.c_str();
 }

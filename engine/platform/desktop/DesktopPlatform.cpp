@@ -13,7 +13,7 @@
 #include "engine/core/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine {
 namespace {
@@ -364,7 +364,7 @@ bool DesktopPlatform::writeScreenshot(const std::string& path) const {
         log("cannot write %s: no window has been drawn", path.c_str());
         return false;
     }
-    return impl_->renderer->writePng(path);
+    return engine::writeScreenshot(*impl_->renderer, path);
 }
 
 bool DesktopPlatform::hasWindow() const {

@@ -7,7 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -34,9 +34,11 @@ HeadlessPlatform::~HeadlessPlatform() {
     }
 }
 
-void HeadlessPlatform::enableOffscreenRendering() {
-    const Size frame = GLView::shared().frameSize();
-    renderer_ = SdlRenderer::createOffscreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
+void HeadlessPlatform::setRenderer(std::unique_ptr<Renderer> renderer) {
+    if (renderer_ && Director::instance().renderer() == renderer_.get()) {
+        Director::instance().setRenderer(nullptr);
+    }
+    renderer_ = std::move(renderer);
     if (renderer_) {
         Director::instance().setRenderer(renderer_.get());
     } else {
@@ -104,7 +106,7 @@ bool HeadlessPlatform::writeScreenshot(const std::string& path) const {
             path.c_str());
         return false;
     }
-    return renderer_->writePng(path);
+    return engine::writeScreenshot(*renderer_, path);
 }
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Runs an Application with no window and no audio device: each frame is exactly the Director's animation
 // interval. Input is injected in design units, turned into screen pixels and sent through the GLView
-// exactly as real touches are. Optionally renders offscreen so that screenshots can be written.
+// exactly as real touches are. Optionally draws every frame with an offscreen renderer that the program
+// picks (the core knows no backend), so that screenshots can be written.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,7 +12,7 @@
 namespace engine {
 
 class Application;
-class SdlRenderer;
+class Renderer;
 
 class HeadlessPlatform {
 public:
@@ -19,8 +20,9 @@ public:
     explicit HeadlessPlatform(Size frameSize);
     ~HeadlessPlatform();
 
-    // Draws every frame offscreen (for screenshots). Call before start().
-    void enableOffscreenRendering();
+    // Draws every frame with this offscreen renderer (for screenshots), sized to the frame. Call before
+    // start().
+    void setRenderer(std::unique_ptr<Renderer> renderer);
     // Runs the application's start-up (Application::run). Returns its result.
     int start(Application& app);
     // Runs n frames (none while the Director's animation is stopped).
@@ -43,7 +45,7 @@ public:
 
 private:
     Application* app_ = nullptr;
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<Renderer> renderer_;
     unsigned framesRun_ = 0;
 };
 

@@ -1,7 +1,6 @@
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <array>
 #include <cmath>
@@ -9,13 +8,12 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
-#include "engine/core/GLView.h"
 #include "engine/resources/Texture2D.h"
 
 namespace engine {
 namespace {
 
-// Design units to target pixels: the GLView's letterbox, y flipped (design origin bottom-left, screen
+// Design units to target pixels: the viewport's letterbox, y flipped (design origin bottom-left, screen
 // top-left).
 struct ScreenMapping {
     Rect viewport;
@@ -28,14 +26,14 @@ struct ScreenMapping {
     }
 };
 
-ScreenMapping mappingFor(int outputWidth, int outputHeight) {
-    const GLView& view = GLView::shared();
-    const Size design = view.designResolutionSize();
+ScreenMapping mappingFor(const FrameViewport& viewport, int outputWidth, int outputHeight) {
+    const Size design = viewport.designSize;
     if (design.width <= 0 || design.height <= 0) {
         // No design resolution yet: draw design units one to one.
         return {Rect(0, 0, float(outputWidth), float(outputHeight)), float(outputHeight), 1, 1};
     }
-    return {view.viewport(), design.height, view.scaleX(), view.scaleY()};
+    const Rect& box = viewport.letterbox;
+    return {box, design.height, box.size.width / design.width, box.size.height / design.height};
 }
 
 // A new upload draws untinted and opaque.
@@ -127,7 +125,8 @@ struct SdlRenderer::Impl {
     SDL_Surface* surface = nullptr; // the offscreen target; null for a window
     SDL_Renderer* renderer = nullptr;
     std::unordered_map<const Texture2D*, CachedTexture> textures;
-    std::vector<DrawQuad> lastFrame;    // a window's back buffer is gone after present: redraw to read it
+    std::vector<DrawQuad> lastFrame; // a window's back buffer is gone after present: redraw to read it
+    FrameViewport lastViewport;
     CachedTexture* lastDrawn = nullptr; // runs of quads share a texture: they need no lookup after the first
 
     ~Impl() {
@@ -300,10 +299,10 @@ struct SdlRenderer::Impl {
         SDL_RenderGeometry(renderer, upload, vertices.data(), 4, kIndices, 6);
     }
 
-    void draw(const std::vector<DrawQuad>& quads) {
+    void draw(const std::vector<DrawQuad>& quads, const FrameViewport& viewport) {
         int outputWidth = 0, outputHeight = 0;
         SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-        const ScreenMapping mapping = mappingFor(outputWidth, outputHeight);
+        const ScreenMapping mapping = mappingFor(viewport, outputWidth, outputHeight);
 
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -321,8 +320,9 @@ struct SdlRenderer::Impl {
     }
 
     // Only quads whose texture the cache holds: the others may be gone before the frame is read.
-    void keepForReadBack(const std::vector<DrawQuad>& quads) {
-        lastFrame = quads;
+    void keepForReadBack(const DrawList& list) {
+        lastFrame = list.quads();
+        lastViewport = list.viewport();
         std::erase_if(lastFrame, [this](const DrawQuad& quad) {
             return quad.texture && !textures.contains(quad.texture);
         });
@@ -342,7 +342,7 @@ struct SdlRenderer::Impl {
     }
 
     FramePixels readWindow() {
-        draw(lastFrame);
+        draw(lastFrame, lastViewport);
         FramePixels frame;
         SDL_GetRendererOutputSize(renderer, &frame.width, &frame.height);
         frame.rgba.resize(std::size_t(frame.width) * frame.height * 4);
@@ -414,11 +414,11 @@ void SdlRenderer::present(const DrawList& list) {
     if (!impl.renderer) {
         return;
     }
-    impl.draw(list.quads());
+    impl.draw(list.quads(), list.viewport());
     SDL_RenderPresent(impl.renderer);
     impl.dropUnusedTextures();
     if (impl.window) {
-        impl.keepForReadBack(list.quads());
+        impl.keepForReadBack(list);
     }
 }
 
@@ -427,26 +427,6 @@ FramePixels SdlRenderer::readPixels() const {
         return {};
     }
     return impl_->surface ? impl_->readSurface() : impl_->readWindow();
-}
-
-bool SdlRenderer::writePng(const std::string& path) const {
-    FramePixels frame = readPixels();
-    if (frame.rgba.empty()) {
-        log("cannot write %s: there is no frame to save", path.c_str());
-        return false;
-    }
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
-                                                            frame.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!image) {
-        log("cannot write %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
-    const bool saved = IMG_SavePNG(image, path.c_str()) == 0;
-    if (!saved) {
-        log("cannot write %s: %s", path.c_str(), IMG_GetError());
-    }
-    SDL_FreeSurface(image);
-    return saved;
 }
 
 std::size_t SdlRenderer::cachedTextureCount() const {

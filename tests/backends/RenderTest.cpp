@@ -1,4 +1,5 @@
-// The offscreen SDL renderer: where quads land, how frames are sampled, colour, order and the texture cache.
+// The offscreen SDL renderer: where quads land, how frames are sampled, colour, order, the texture cache,
+// and a rotated frame of a sprite sheet drawn upright.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +10,9 @@
 #include "EngineFixture.h"
 #include "RenderTestSupport.h"
 #include "engine/core/GLView.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -68,6 +71,13 @@ protected:
         EngineFixture::TearDown();
     }
 
+    // The viewport the Director would hand over for this GLView.
+    static DrawList framedList() {
+        DrawList list;
+        list.setViewport({Size(768, 1024), Rect(64, 0, 640, 1024), Size(320, 512)});
+        return list;
+    }
+
     FramePixels render(const DrawList& list) {
         renderer->present(list);
         return renderer->readPixels();
@@ -79,7 +89,7 @@ protected:
 TEST_F(RenderTest, QuadLandsWhereTheLetterboxPutsItAndBordersStayBlack) {
     Ptr<Texture2D> blue = solidTexture(kBlue);
     Ptr<Texture2D> red = solidTexture(kRed);
-    DrawList list;
+    DrawList list = framedList();
     // A background larger than the design area: what sticks out must not reach the borders.
     list.add(quadOf(blue, Rect(-50, -50, 420, 612)));
     list.add(quadOf(red, Rect(0, 0, 20, 10), Affine::translation(100, 200)));
@@ -108,7 +118,7 @@ TEST_F(RenderTest, QuadLandsWhereTheLetterboxPutsItAndBordersStayBlack) {
 // every pixel of it rather than lose a row to truncation.
 TEST_F(RenderTest, ASizeAHairShortOfWholePixelsDrawsAllOfThem) {
     Ptr<Texture2D> red = solidTexture(kRed);
-    DrawList list;
+    DrawList list = framedList();
     // 20 design units at scale 2 would be 40 pixels; this comes out about 39.99994.
     list.add(quadOf(red, Rect(0, 0, 20, 20),
                     Affine::scaling(1 - 1.5e-6f, 1 - 1.5e-6f).then(Affine::translation(100, 200))));
@@ -147,7 +157,7 @@ TEST_F(RenderTest, RotatedAndScaledQuadsTurnClockwiseAboutTheirAnchor) {
                                      .then(Affine::scaling(c.scaleX, 2))
                                      .then(Affine::rotation(-c.degrees * std::numbers::pi_v<float> / 180))
                                      .then(Affine::translation(160, 256));
-        DrawList list;
+        DrawList list = framedList();
         list.add(quadOf(picture, Rect(0, 0, 40, 40), transform));
         const FramePixels frame = render(list);
 
@@ -191,7 +201,7 @@ TEST_F(RenderTest, AtlasFramesComeOutUprightWhetherStoredRotatedOrNot) {
         quad.textureRect = Rect(kLeft, kTop, kWidth, kHeight);
         quad.rotated = c.rotated;
         quad.flipX = c.flipX;
-        DrawList list;
+        DrawList list = framedList();
         list.add(quad);
         const FramePixels frame = render(list);
 
@@ -225,7 +235,7 @@ TEST_F(RenderTest, ColourTintsAndOpacityBlendsOverWhatIsBelow) {
     Ptr<Texture2D> white = solidTexture(kWhitePixel);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "opacity " << int(c.opacity));
-        DrawList list;
+        DrawList list = framedList();
         list.add(quadOf(blue, Rect(0, 0, 320, 512)));
         DrawQuad tinted = quadOf(white, Rect(0, 0, 50, 50), Affine::translation(10, 10));
         tinted.color = c.color;
@@ -240,7 +250,7 @@ TEST_F(RenderTest, ColourTintsAndOpacityBlendsOverWhatIsBelow) {
 TEST_F(RenderTest, DrawOrderHoldsAcrossTextureRuns) {
     Ptr<Texture2D> red = solidTexture(kRed);
     Ptr<Texture2D> green = solidTexture(kGreen);
-    DrawList list;
+    DrawList list = framedList();
     list.add(quadOf(red, Rect(0, 0, 100, 100)));
     list.add(quadOf(red, Rect(0, 0, 100, 100), Affine::translation(150, 0)));
     list.add(quadOf(green, Rect(0, 0, 100, 100), Affine::translation(50, 0)));
@@ -260,7 +270,7 @@ TEST_F(RenderTest, DrawOrderHoldsAcrossTextureRuns) {
 
 TEST_F(RenderTest, ChangedPixelsAreUploadedAgainAndReleasedTexturesAreDropped) {
     Ptr<Texture2D> texture = solidTexture(kRed);
-    DrawList list;
+    DrawList list = framedList();
     list.add(quadOf(texture, Rect(0, 0, 320, 512)));
     EXPECT_TRUE(colorNear(render(list), 384, 512, kRed));
 
@@ -284,7 +294,7 @@ TEST_F(RenderTest, QuadsWithoutUsablePixelsAreSkippedAndTheRestDraws) {
     Ptr<Texture2D> empty = Texture2D::createFromPixels(0, 0, {}, "empty");
     Ptr<Texture2D> truncated =
         Texture2D::createFromPixels(4, 4, std::vector<std::uint8_t>(10, 255), "truncated");
-    DrawList list;
+    DrawList list = framedList();
     list.add(quadOf(red, Rect(0, 0, 100, 100)));
     for (const Texture2D* bad : {empty.get(), truncated.get()}) {
         DrawQuad quad = quadOf(red, Rect(0, 0, 100, 100));
@@ -297,11 +307,11 @@ TEST_F(RenderTest, QuadsWithoutUsablePixelsAreSkippedAndTheRestDraws) {
 
 TEST_F(RenderTest, PngHoldsTheLastFrame) {
     Ptr<Texture2D> picture = makeTexture(16, 16, [](int x, int y) { return quadrantColor(x, y, 16, 16); });
-    DrawList list;
+    DrawList list = framedList();
     list.add(quadOf(picture, Rect(0, 0, 160, 160), Affine::translation(80, 176)));
     renderer->present(list);
     const std::string path = ::testing::TempDir() + "render_test_frame_" + std::to_string(getpid()) + ".png";
-    ASSERT_TRUE(renderer->writePng(path));
+    ASSERT_TRUE(writeScreenshot(*renderer, path));
 
     const FramePixels frame = loadPng(path);
     std::remove(path.c_str());
@@ -317,8 +327,8 @@ TEST_F(RenderTest, PngHoldsTheLastFrame) {
 }
 
 TEST_F(RenderTest, WritingToAnUnwritablePathFailsAndSaysWhere) {
-    renderer->present(DrawList());
-    EXPECT_FALSE(renderer->writePng("/nonexistent-dir/frame.png"));
+    renderer->present(framedList());
+    EXPECT_FALSE(writeScreenshot(*renderer, "/nonexistent-dir/frame.png"));
     ASSERT_FALSE(logLines.empty());
     EXPECT_NE(logLines.back().find("/nonexistent-dir/frame.png"), std::string::npos) << logLines.back();
 }
@@ -347,6 +357,50 @@ TEST_F(RenderTest, DirectorDrawsARunningSceneWithASprite) {
     EXPECT_TRUE(colorNear(frame, 344, 552, kWhitePixel));
     EXPECT_TRUE(colorNear(frame, 30, 512, kBlackPixel));
     director.setRenderer(nullptr);
+}
+
+// Frames of the test data's sprite sheet, drawn by the Director at one pixel per design unit.
+class RenderSheetTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        FileUtils::instance().reset();
+        FileUtils::instance().setResourceRoot(WOBBLET_TEST_DATA);
+    }
+    void TearDown() override {
+        FileUtils::instance().reset();
+        GLView::shared().reset();
+        EngineFixture::TearDown();
+    }
+};
+
+// The rotated frame (left half blue, right half yellow, top row white) must come out upright.
+TEST_F(RenderSheetTest, RotatedFrameOfTheSheetDrawsUprightOffscreen) {
+    ASSERT_EQ(SpriteFrameCache::instance().addSpriteFramesWithFile("media/sheet.plist"), 3);
+    GLView::shared().setFrameSize(320, 512);
+    GLView::shared().setDesignResolutionSize(320, 512, ResolutionPolicy::ShowAll);
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(320, 512);
+    ASSERT_TRUE(renderer);
+    Ptr<Scene> scene = Scene::create();
+    Ptr<Sprite> sprite = Sprite::createWithSpriteFrameName("rotated.png");
+    sprite->setPosition(160, 256);
+    sprite->setScale(10); // 60 x 40: design x 130..190, y 236..276
+    scene->addChild(sprite);
+    Director& director = Director::instance();
+    director.setOpenGLView(&GLView::shared());
+    director.setRenderer(renderer.get());
+    director.runWithScene(scene);
+    director.drawScene(0);
+    director.setRenderer(nullptr);
+
+    const FramePixels frame = renderer->readPixels();
+    // Screen y = 512 - design y; the white top row covers screen y 236..246.
+    EXPECT_TRUE(colorNear(frame, 145, 241, kWhitePixel));
+    EXPECT_TRUE(colorNear(frame, 175, 241, kWhitePixel));
+    EXPECT_TRUE(colorNear(frame, 145, 265, kBlue));
+    EXPECT_TRUE(colorNear(frame, 175, 265, Rgba{255, 255, 0}));
+    EXPECT_TRUE(colorNear(frame, 145, 272, kBlue));
+    EXPECT_TRUE(colorNear(frame, 120, 256, kBlackPixel)); // outside the sprite
 }
 
 } // namespace

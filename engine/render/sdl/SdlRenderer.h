@@ -1,7 +1,7 @@
 #pragma once
 // Draws a DrawList with SDL_Renderer (SDL_RenderGeometry), into a window or into an offscreen software
-// renderer over a surface. The design area is letterboxed into the frame as the GLView says; the borders
-// are black. Textures are uploaded on first use and kept while their Texture2D lives elsewhere too.
+// renderer over a surface. The design area is letterboxed into the frame as the list's viewport says; the
+// borders are black. Textures are uploaded on first use and kept while their Texture2D lives elsewhere too.
 // The caller keeps the window alive for as long as the renderer; one thread only.
 #include <cstdint>
 #include <memory>
@@ -9,17 +9,11 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 
 struct SDL_Window;
 
 namespace engine {
-
-// A frame read back from the target: RGBA, 4 bytes a pixel, top row first.
-struct FramePixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
 
 class SdlRenderer : public Renderer {
 public:
@@ -31,10 +25,8 @@ public:
     ~SdlRenderer() override;
 
     void present(const DrawList& list) override;
-    // The last presented frame. Empty when it cannot be read.
-    FramePixels readPixels() const;
-    // The last presented frame as PNG. Returns false (and logs why) on failure.
-    bool writePng(const std::string& path) const;
+    FramePixels readPixels() const override;
+    const char* name() const override { return "sdl"; }
     // Offscreen only: resize the target.
     void resize(int widthPixels, int heightPixels);
     // Textures currently uploaded (for tests of the cache).

@@ -1,3 +1,5 @@
+#include "engine/audio/sdl/SdlMixerAudioBackend.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -6,7 +8,6 @@
 #include <map>
 #include <set>
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 

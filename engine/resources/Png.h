@@ -1,0 +1,29 @@
+#pragma once
+// PNG files in and out, with libspng. Decoding yields 8-bit RGBA whatever the file stores (palette, grey,
+// 16 bits, transparency chunk), straight into the buffer a texture keeps. A header over the size limits
+// is refused before anything is decoded, so a damaged or hostile file cannot make the game allocate
+// gigabytes. Both functions touch no engine state and log nothing: worker threads may decode side by side.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A picture's pixels (row-major, top row first, 4 bytes a pixel), or why there are none.
+struct DecodedPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error; // the log line; empty when decoded
+};
+
+inline constexpr std::uint32_t kMaxPictureSide = 8192;
+inline constexpr std::size_t kMaxPictureBytes = std::size_t(256) << 20; // of the RGBA buffer
+
+// name is only used in the error text.
+DecodedPicture decodePng(std::string_view bytes, std::string_view name);
+
+// Writes RGBA pixels as a PNG file. Returns the error text; empty when written.
+std::string writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+} // namespace engine
