@@ -1,9 +1,14 @@
 #include "engine/resources/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -34,6 +39,97 @@ std::string defaultWritablePath() {
 bool isRegularFile(const fs::path& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
+}
+
+// "16 MB", "64 KB" or "100 bytes".
+std::string describeBytes(std::size_t bytes) {
+    constexpr std::size_t kKilobyte = 1024, kMegabyte = kKilobyte * kKilobyte;
+    if (bytes >= kMegabyte && bytes % kMegabyte == 0) {
+        return std::to_string(bytes / kMegabyte) + " MB";
+    }
+    if (bytes >= kKilobyte && bytes % kKilobyte == 0) {
+        return std::to_string(bytes / kKilobyte) + " KB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
+FileReadError readError(FileReadError::Kind kind, const std::string& path, const std::string& why) {
+    return FileReadError{kind, path + ": " + why};
+}
+
+FileReadError errnoError(int error, const std::string& path) {
+    const bool missing = error == ENOENT || error == ENOTDIR;
+    return readError(missing ? FileReadError::Kind::NotFound : FileReadError::Kind::Unreadable, path,
+                     missing ? "no such file" : std::strerror(error));
+}
+
+FileReadError tooLarge(const std::string& path, std::size_t maxBytes) {
+    return readError(FileReadError::Kind::TooLarge, path,
+                     "larger than the limit of " + describeBytes(maxBytes));
+}
+
+std::optional<FileReadError> refuseUnlessRegular(const struct stat& info, const std::string& path,
+                                                 std::size_t maxBytes) {
+    if (!S_ISREG(info.st_mode)) {
+        return readError(FileReadError::Kind::NotARegularFile, path, "not a regular file");
+    }
+    if (std::uintmax_t(info.st_size) > maxBytes) {
+        return tooLarge(path, maxBytes);
+    }
+    return std::nullopt;
+}
+
+// Reads to the end, but never more than one byte beyond maxBytes: a file may grow while it is read.
+FileData readOpenFile(int fd, const std::string& path, std::size_t sizeHint, std::size_t maxBytes) {
+    std::string data(std::min(sizeHint, maxBytes) + 1, '\0');
+    std::size_t length = 0;
+    for (;;) {
+        if (length == data.size()) {
+            if (length > maxBytes) {
+                return tooLarge(path, maxBytes);
+            }
+            data.resize(std::min(2 * length, maxBytes + 1));
+        }
+        const ssize_t got = ::read(fd, data.data() + length, data.size() - length);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return errnoError(errno, path);
+        }
+        if (got == 0) {
+            break;
+        }
+        length += std::size_t(got);
+    }
+    data.resize(length);
+    return data;
+}
+
+// The file is looked at before it is opened, as opening a device or a pipe can block or act on it, and
+// again once open, as something else may have taken its place in between.
+FileData readRegularFile(const std::string& path, std::size_t maxBytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return errnoError(errno, path);
+    }
+    if (auto refusal = refuseUnlessRegular(info, path, maxBytes)) {
+        return *refusal;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return errnoError(errno, path);
+    }
+    FileData data;
+    if (::fstat(fd, &info) != 0) {
+        data = errnoError(errno, path);
+    } else if (auto refusal = refuseUnlessRegular(info, path, maxBytes)) {
+        data = std::move(*refusal);
+    } else {
+        data = readOpenFile(fd, path, std::size_t(info.st_size), maxBytes);
+    }
+    ::close(fd);
+    return data;
 }
 
 } // namespace
@@ -75,19 +171,23 @@ bool FileUtils::isFileExist(std::string_view fullPath) const {
     return !fullPath.empty() && isRegularFile(fs::path{std::string(fullPath)});
 }
 
+FileData FileUtils::readFile(std::string_view fullPath, std::size_t maxBytes) const {
+    const std::string path(fullPath);
+    if (path.empty()) {
+        return readError(FileReadError::Kind::NotFound, "(no name)", "no such file");
+    }
+    return readRegularFile(path, maxBytes);
+}
+
 std::optional<std::string> FileUtils::getFileData(std::string_view fullPath) const {
-    if (!isFileExist(fullPath)) {
+    FileData data = readFile(fullPath, kMaxResourceBytes);
+    if (const auto* error = std::get_if<FileReadError>(&data)) {
+        if (error->kind != FileReadError::Kind::NotFound) {
+            log("cannot read %s", error->message.c_str());
+        }
         return std::nullopt;
     }
-    std::ifstream in{std::string(fullPath), std::ios::binary};
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return data;
+    return std::get<std::string>(std::move(data));
 }
 
 void FileUtils::setWritablePath(std::string directory) {

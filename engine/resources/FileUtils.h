@@ -1,13 +1,25 @@
 #pragma once
 // Finding and reading files. A bare name is tried under each search path in list order, then under the
 // resource root; an absolute path is taken as it is. The writable directory (where saves go) ends with '/'
-// and is created when missing.
+// and is created when missing. A whole-file read takes only a regular file, and only up to the limit its
+// caller sets for that kind of file, so that a device, a pipe or a huge file never fills the memory.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace engine {
+
+// Why a whole-file read gave nothing.
+struct FileReadError {
+    enum class Kind { NotFound, NotARegularFile, TooLarge, Unreadable };
+    Kind kind = Kind::NotFound;
+    std::string message; // "<path>: <why>"; for a file too large, the limit
+};
+
+using FileData = std::variant<std::string, FileReadError>;
 
 class FileUtils {
 public:
@@ -22,7 +34,14 @@ public:
     // The full path of the first match, or an empty string when the file is nowhere.
     std::string fullPathForFilename(std::string_view name) const;
     bool isFileExist(std::string_view fullPath) const;
-    // The whole file as bytes, or nothing when it cannot be read.
+
+    // What a resource (picture, sheet, font, text) may weigh: far above any the game ships.
+    static constexpr std::size_t kMaxResourceBytes = std::size_t(64) << 20;
+    // The whole file as bytes when it is a regular file of at most maxBytes; else why not. Logs nothing and
+    // changes nothing, so that worker threads may read side by side.
+    FileData readFile(std::string_view fullPath, std::size_t maxBytes) const;
+    // readFile within the resource limit. A refusal other than a missing file is logged with its reason
+    // (main thread only, as the log is).
     std::optional<std::string> getFileData(std::string_view fullPath) const;
 
     void setWritablePath(std::string directory);

@@ -1,6 +1,7 @@
 #include "engine/resources/Texture2D.h"
 
 #include <string>
+#include <variant>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -9,13 +10,14 @@
 namespace engine {
 
 Texture2D::Decoded Texture2D::decodeFile(const std::string& fullPath) {
-    const std::optional<std::string> bytes = FileUtils::instance().getFileData(fullPath);
-    if (!bytes) {
+    // Not getFileData, which logs: worker threads decode side by side.
+    const FileData bytes = FileUtils::instance().readFile(fullPath, FileUtils::kMaxResourceBytes);
+    if (const auto* error = std::get_if<FileReadError>(&bytes)) {
         Decoded unread;
-        unread.error = "cannot decode " + fullPath + ": the file cannot be read";
+        unread.error = "cannot decode " + error->message;
         return unread;
     }
-    return decodePng(*bytes, fullPath);
+    return decodePng(std::get<std::string>(bytes), fullPath);
 }
 
 Ptr<Texture2D> Texture2D::createFromDecoded(Decoded decoded, std::string name) {

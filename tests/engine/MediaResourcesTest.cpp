@@ -1,12 +1,15 @@
 // File lookup, textures and sprite sheets: search order, whole-file reads, the writable directory, sheet
 // formats and content scale, and sheets that are broken in every way a file can be.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -92,6 +95,66 @@ TEST_F(MediaFilesTest, WholeFileReadKeepsEveryByte) {
         FileUtils::instance().getFileData(FileUtils::instance().fullPathForFilename("blob.bin"));
     ASSERT_TRUE(data);
     EXPECT_EQ(*data, binary);
+}
+
+// Each kind of file has its own limit; a device, a pipe or a huge file is refused before it is read, with a
+// message that names the file and, for a size, the limit.
+TEST_F(MediaFilesTest, WholeFileReadTakesOnlyRegularFilesWithinTheirLimit) {
+    using Kind = FileReadError::Kind;
+    writeFile(root / "ten.txt", "0123456789");
+    writeFile(root / "sparse.bin", "");
+    fs::resize_file(root / "sparse.bin", std::uintmax_t(200) << 20); // 200 MB that take no room on disk
+    const std::string fifo = (root / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0); // opened for reading, a pipe with no writer would block
+    struct Case {
+        std::string path;
+        std::size_t maxBytes;
+        std::optional<Kind> refused; // none: read whole
+        std::string named;           // what the message must say besides the path
+    };
+    const Case cases[] = {
+        {(root / "ten.txt").string(), 10, std::nullopt, ""},
+        {(root / "ten.txt").string(), 9, Kind::TooLarge, "limit of 9 bytes"},
+        {(root / "sparse.bin").string(), std::size_t(16) << 20, Kind::TooLarge, "limit of 16 MB"},
+        {(root / "sparse.bin").string(), FileUtils::kMaxResourceBytes, Kind::TooLarge, "limit of 64 MB"},
+        {"/dev/zero", FileUtils::kMaxResourceBytes, Kind::NotARegularFile, "not a regular file"},
+        {fifo, FileUtils::kMaxResourceBytes, Kind::NotARegularFile, "not a regular file"},
+        {root.string(), FileUtils::kMaxResourceBytes, Kind::NotARegularFile, "not a regular file"},
+        {(root / "absent.txt").string(), 10, Kind::NotFound, "no such file"},
+        {(root / "ten.txt" / "below").string(), 10, Kind::NotFound, "no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " within " + std::to_string(c.maxBytes));
+        const FileData data = FileUtils::instance().readFile(c.path, c.maxBytes);
+        if (!c.refused) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(data));
+            EXPECT_EQ(std::get<std::string>(data), "0123456789");
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<FileReadError>(data));
+        const FileReadError& error = std::get<FileReadError>(data);
+        EXPECT_EQ(error.kind, *c.refused);
+        EXPECT_EQ(error.message,
+                  c.path + ": " + (c.named.starts_with("limit") ? "larger than the " : "") + c.named);
+    }
+
+    // A file that says it is empty until it is read (as the kernel's are) is read to its end, or refused
+    // as soon as it passes the limit.
+    const FileData status = FileUtils::instance().readFile("/proc/self/status", 1 << 20);
+    ASSERT_TRUE(std::holds_alternative<std::string>(status));
+    EXPECT_TRUE(std::get<std::string>(status).starts_with("Name:"));
+    EXPECT_NE(std::get<std::string>(status).find("VmRSS:"), std::string::npos); // far beyond the first bytes
+    const FileData cut = FileUtils::instance().readFile("/proc/self/status", 100);
+    ASSERT_TRUE(std::holds_alternative<FileReadError>(cut));
+    EXPECT_EQ(std::get<FileReadError>(cut).kind, Kind::TooLarge);
+
+    // The resource read says why it refused, but not for a file that is simply absent.
+    EXPECT_FALSE(FileUtils::instance().getFileData((root / "sparse.bin").string()));
+    EXPECT_FALSE(FileUtils::instance().getFileData("/dev/zero"));
+    EXPECT_FALSE(FileUtils::instance().getFileData((root / "absent.txt").string()));
+    EXPECT_EQ(logLines, std::vector<std::string>({"cannot read " + (root / "sparse.bin").string() +
+                                                      ": larger than the limit of 64 MB",
+                                                  "cannot read /dev/zero: not a regular file"}));
 }
 
 TEST_F(MediaFilesTest, WritablePathIsCreatedAndEndsWithASlash) {
