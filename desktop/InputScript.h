@@ -3,6 +3,7 @@
 // Events: tap X Y (down in FRAME, up in FRAME+1), down X Y, move X Y, up X Y, back, background,
 // foreground, quit. X and Y are design units (origin bottom-left). A script with a bad line is refused
 // whole, with a message that names the line.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,6 +21,9 @@ struct InputEvent {
     engine::Vec2 point; // for Down, Move and Up
     bool operator==(const InputEvent&) const = default;
 };
+
+// Far more than any script a person or a test writes; a bigger file is refused unread.
+constexpr std::size_t kMaxInputScriptBytes = std::size_t(16) << 20;
 
 struct InputScriptError {
     std::string message; // "line 3: ..."

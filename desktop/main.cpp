@@ -1,10 +1,6 @@
 // The `wobblet` program: reads the command line and the input script, then plays. Bad arguments or a bad
 // script end it with status 2 and a message that says what is wrong, before anything runs.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +9,7 @@
 #include "desktop/DesktopHostControl.h"
 #include "desktop/DesktopPaths.h"
 #include "desktop/InputScript.h"
+#include "engine/resources/FileUtils.h"
 
 namespace {
 
@@ -30,23 +27,11 @@ std::variant<std::vector<InputEvent>, std::string> readInputScript(const std::st
     if (path.empty()) {
         return std::vector<InputEvent>{};
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
-        return "cannot read the input script " + path;
+    engine::FileData text = engine::FileUtils::instance().readFile(path, kMaxInputScriptBytes);
+    if (const auto* error = std::get_if<engine::FileReadError>(&text)) {
+        return "cannot read the input script " + error->message;
     }
-    std::string text;
-    try {
-        // A read error (such as a directory given as the script) throws from the stream buffer instead of
-        // setting badbit.
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        const int error = errno;
-        return "cannot read the input script " + path + ": " + std::strerror(error);
-    }
-    if (file.bad()) {
-        return "cannot read the input script " + path;
-    }
-    auto parsed = parseInputScript(text);
+    auto parsed = parseInputScript(std::get<std::string>(text));
     if (auto* error = std::get_if<InputScriptError>(&parsed)) {
         return path + ": " + error->message;
     }

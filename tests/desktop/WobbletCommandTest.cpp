@@ -1,6 +1,7 @@
 // The `wobblet` program run headless as a user would run it, each test with a fresh data directory.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -97,6 +98,10 @@ TEST_F(WobbletCommand, BadArgumentsAndScriptsAreRefusedWithStatusTwoBeforeAnythi
     const std::string badLine = script("bad.txt", "10 tap 1 2\n11 jump\n");
     const std::string folder = dir.path("scripts");
     std::filesystem::create_directory(folder);
+    const std::string pipe = dir.path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0); // read as a script, it would wait for a writer for ever
+    const std::string huge = script("huge.txt", "");
+    std::filesystem::resize_file(huge, (std::uintmax_t(16) << 20) + 1); // sparse: no room on disk
     struct Case {
         std::vector<std::string> arguments;
         std::string named; // what the message must name
@@ -107,7 +112,10 @@ TEST_F(WobbletCommand, BadArgumentsAndScriptsAreRefusedWithStatusTwoBeforeAnythi
         {{"--size", "big"}, "--size"},
         {{"--input", dir.path("missing.txt")}, "missing.txt"},
         {{"--input", badLine}, "line 2"},
-        {{"--input", folder}, "input script " + folder},
+        {{"--input", folder}, "input script " + folder + ": not a regular file"},
+        {{"--input", "/dev/zero"}, "input script /dev/zero: not a regular file"},
+        {{"--input", pipe}, "input script " + pipe + ": not a regular file"},
+        {{"--input", huge}, "input script " + huge + ": larger than the limit of 16 MB"},
         {{"--resources", dir.path("nowhere")}, "--resources"},
         {{"--log", dir.path("no/such/dir/log.txt")}, "log.txt"},
     };
