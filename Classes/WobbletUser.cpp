@@ -1,13 +1,7 @@
 #include "WobbletUser.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <json/json.h>
 #include <optional>
 
@@ -96,68 +90,6 @@ bool parseJson(const std::string& text, Json::Value& root) {
     }
 }
 
-std::string userFilePath() {
-    return engine::FileUtils::instance().writablePath() + kFileName;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Makes a finished rename survive a power cut; a failure here loses nothing already on disk.
-void syncDirectoryOf(const std::string& path) {
-    const std::string directory = path.substr(0, path.find_last_of('/') + 1);
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Writes the text to a temporary file beside `path`, flushes it to disk and renames it over `path`, so
-// that a failure or a kill at any moment leaves either the old file or the new one, whole.
-bool replaceFileAtomically(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        engine::log("cannot save %s: %s; the old file is kept", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        engine::log("cannot save %s: %s; the old file is kept", path.c_str(), std::strerror(error));
-        return false;
-    }
-    syncDirectoryOf(path);
-    return true;
-}
-
 } // namespace
 
 WobbletUser* WobbletUser::sharedUser() {
@@ -176,7 +108,8 @@ void WobbletUser::purgeSharedUser() {
 void WobbletUser::init() {
     // No save that can be read as a file (none, unreadable, a directory in its place): a new player. The
     // new profile's save cannot replace a directory, so whatever stands there is left alone.
-    const std::optional<std::string> text = engine::FileUtils::instance().getFileData(userFilePath());
+    saveFile_ = WobbletSaveFile(engine::FileUtils::instance().writablePath() + kFileName);
+    const std::optional<std::string> text = engine::FileUtils::instance().getFileData(saveFile_.path());
     if (!text) {
         engine::log("NEW USER");
         lastUpdate = WobbletCommon::now(kDateFormat);
@@ -264,5 +197,5 @@ void WobbletUser::writeFile() {
 
     const std::string text = root.toStyledString();
     engine::log("Writing to file %s", text.c_str());
-    replaceFileAtomically(userFilePath(), text + "\n");
+    saveFile_.replace(text + "\n");
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "WobbletSaveFile.h"
+
 namespace Json {
 class Value;
 }
@@ -58,4 +60,6 @@ public:
 private:
     WobbletUser() = default;
     void loadFields(const Json::Value& root);
+
+    WobbletSaveFile saveFile_;
 };

@@ -6,17 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "WobbletCommon.h"
+#include "WobbletSaveFile.h"
 #include "WobbletUser.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -48,10 +51,7 @@ protected:
 
     void writeSave(const std::string& text) const { std::ofstream(path(), std::ios::binary) << text; }
 
-    std::string readSave() const {
-        std::ifstream file(path(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
+    std::string readSave() const { return readFile(path()); }
 
     // The save file as JSON; fails the test when it is not one whole object.
     Json::Value parsedSave() const {
@@ -64,6 +64,23 @@ protected:
 
     bool logged(std::string_view line) const {
         return std::find(log_.begin(), log_.end(), line) != log_.end();
+    }
+
+    static std::string readFile(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    // The names of the files in the save's directory that start so, in alphabetical order.
+    std::vector<std::string> filesNamed(std::string_view start) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            if (entry.path().filename().string().starts_with(start)) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::string dir_;
@@ -325,51 +342,172 @@ TEST_F(ProfileTest, SaveKilledAtAnyMomentLeavesAWholeFile) {
             EXPECT_EQ(saved["submitScore"][0]["score"], saved["coin"]);
         }
         lastCoin = saved["coin"].asInt();
-        killsDuringASave += std::filesystem::remove(path() + ".tmp") ? 1 : 0;
+        const std::vector<std::string> temporaries = filesNamed("user.json.tmp");
+        killsDuringASave += temporaries.empty() ? 0 : 1;
+        for (const std::string& name : temporaries) {
+            std::filesystem::remove(dir_ + name);
+        }
     }
     std::printf("%d kills, %d of them while a save was being written (seed %u)\n", kKills, killsDuringASave,
                 seed);
     EXPECT_GT(killsDuringASave, 0) << "no kill landed in a save, so they proved nothing";
 }
 
+// A save that cannot be written (no room: a file-size limit; no file can be made: no descriptor left) keeps
+// the old file whole and the profile in memory as it was, says why, and leaves no temporary behind. Each
+// runs in a child, whose limit ends with it.
 TEST_F(ProfileTest, FailedSaveKeepsTheOldFileAndTheProfileInMemory) {
-    writeSave(R"({"coin": 5, "sinceDate": "first"})");
-    const std::string oldText = readSave();
-    WobbletUser* user = WobbletUser::sharedUser();
-    user->coin = 9;
-    // The temporary file cannot be created where a directory stands (even for root).
-    std::filesystem::create_directory(path() + ".tmp");
+    struct Case {
+        const char* name;
+        std::function<void()> breakSaving;
+    };
+    const Case cases[] = {
+        {"no room",
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of killing the process
+             const rlimit limit{64, 64};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         }},
+        {"no file descriptor",
+         [] {
+             const rlimit limit{0, 0};
+             setrlimit(RLIMIT_NOFILE, &limit);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSave(R"({"coin": 5, "sinceDate": "first"})");
+        const std::string oldText = readSave();
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            WobbletUser::purgeSharedUser();
+            WobbletUser* user = WobbletUser::sharedUser();
+            user->coin = 9;
+            c.breakSaving();
+            user->writeFile();
+            const bool said = std::any_of(log_.begin(), log_.end(), [](const std::string& line) {
+                return line.starts_with("cannot save ");
+            });
+            _exit(user->coin == 9 && user->sinceDate == "first" && said ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
 
-    user->writeFile();
-
-    EXPECT_EQ(readSave(), oldText);
-    EXPECT_EQ(user->coin, 9);
-    EXPECT_EQ(user->sinceDate, "first");
-    EXPECT_TRUE(std::any_of(log_.begin(), log_.end(),
-                            [](const std::string& line) { return line.starts_with("cannot save "); }));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the profile in memory changed, or no line said the save failed";
+        EXPECT_EQ(readSave(), oldText);
+        EXPECT_EQ(filesNamed(""), std::vector<std::string>({"user.json"}));
+    }
 }
 
-TEST_F(ProfileTest, SaveBeyondTheFileSizeLimitKeepsTheOldFile) {
-    writeSave(R"({"coin": 5})");
-    const std::string oldText = readSave();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of killing the process
-        const rlimit limit{64, 64};
-        setrlimit(RLIMIT_FSIZE, &limit);
+// Whatever stands where older builds put their temporary, and whatever temporaries killed runs left, a save
+// goes through a new file of its own: it writes nowhere else, none of them makes it fail, and it sweeps away
+// only the temporaries that nobody has written for a minute.
+TEST_F(ProfileTest, SaveGoesThroughATemporaryOfItsOwnWhateverStandsInItsWay) {
+    namespace fs = std::filesystem;
+    const auto age = [this](const std::string& name, std::chrono::seconds seconds) {
+        fs::last_write_time(dir_ + name, fs::file_time_type::clock::now() - seconds);
+    };
+    const auto makeFile = [this](const std::string& name) { std::ofstream(dir_ + name) << "half a save"; };
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<std::string> left; // every file of the directory after the save
+    };
+    const std::vector<Case> cases = {
+        {"a link where the temporary was",
+         [this] { fs::create_symlink(dir_ + "elsewhere.txt", dir_ + "user.json.tmp"); },
+         {"elsewhere.txt", "user.json", "user.json.tmp"}},
+        {"a directory where the temporary was",
+         [this] { fs::create_directory(dir_ + "user.json.tmp"); },
+         {"elsewhere.txt", "user.json", "user.json.tmp"}},
+        {"temporaries of killed runs and of a save going on",
+         [&] {
+             for (const char* name : {"user.json.tmp", "user.json.tmp-Ab12Cd", "user.json.tmp-Ef34Gh"}) {
+                 makeFile(name);
+                 age(name, std::chrono::seconds(WobbletSaveFile::kStaleTemporarySeconds + 5));
+             }
+             makeFile("user.json.tmp-Xy56Zw"); // being written by another running copy
+             makeFile("notes.tmp");
+             age("notes.tmp", std::chrono::hours(1));
+             fs::create_directory(dir_ + "user.json.tmp-dir");
+             age("user.json.tmp-dir", std::chrono::hours(1));
+         },
+         {"elsewhere.txt", "notes.tmp", "user.json", "user.json.tmp-Xy56Zw", "user.json.tmp-dir"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            fs::remove_all(entry.path());
+        }
+        std::ofstream(dir_ + "elsewhere.txt") << "not a profile";
+        writeSave(R"({"coin": 5})");
+        c.arrange();
+        WobbletUser::purgeSharedUser();
         WobbletUser* user = WobbletUser::sharedUser();
         user->coin = 9;
-        user->writeFile();
-        _exit(user->coin == 9 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(readSave(), oldText);
-    EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
+        user->writeFile();
+
+        EXPECT_FALSE(fs::is_symlink(path()));
+        EXPECT_EQ(parsedSave()["coin"], Json::Value(9));
+        EXPECT_EQ(readFile(dir_ + "elsewhere.txt"), "not a profile");
+        EXPECT_EQ(filesNamed(""), c.left);
+    }
+}
+
+// Two running copies of the game save into one directory again and again: every read of the file in between
+// finds one whole profile, every save succeeds, and once they are done no temporary of theirs is left.
+TEST_F(ProfileTest, TwoCopiesSavingAtOnceNeverLeaveAHalfFile) {
+    constexpr int kSavesPerCopy = 400;
+    WobbletUser::sharedUser();
+    std::fflush(nullptr);
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < 2; ++copy) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            WobbletUser::purgeSharedUser();
+            WobbletUser* user = WobbletUser::sharedUser();
+            // Padded so that each write takes a while.
+            user->submitScore = {{copy, 0, std::string(20000, 'x')}};
+            for (int save = 0; save < kSavesPerCopy; ++save) {
+                ++user->coin;
+                user->writeFile();
+            }
+            const bool failed = std::any_of(log_.begin(), log_.end(), [](const std::string& line) {
+                return line.starts_with("cannot save ");
+            });
+            _exit(failed ? 1 : 0);
+        }
+        copies.push_back(child);
+    }
+    int reads = 0, broken = 0;
+    std::string brokenText;
+    for (int running = 2; running > 0;) {
+        const std::string text = readSave();
+        Json::Value root;
+        Json::Reader reader;
+        ++reads;
+        if (!reader.parse(text, root, false) || !root.isObject() || root.size() != 17u) {
+            ++broken;
+            brokenText = text.substr(0, 80);
+        }
+        for (pid_t& copy : copies) {
+            int status = 0;
+            if (copy > 0 && waitpid(copy, &status, WNOHANG) == copy) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+                copy = 0;
+                --running;
+            }
+        }
+    }
+
+    EXPECT_EQ(broken, 0) << "of " << reads << " reads, for instance: " << brokenText;
+    EXPECT_GT(reads, 100) << "too few reads while the copies saved to prove anything";
+    EXPECT_EQ(filesNamed(""), std::vector<std::string>({"user.json"}));
 }
 
 } // namespace
