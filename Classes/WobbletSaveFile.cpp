@@ -4,22 +4,71 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
+#include "WobbletCommon.h"
 #include "engine/base/Log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+const char* const kDamagedMark = ".damaged-";
 // "user.json.tmp-XXXXXX"; older builds wrote "user.json.tmp".
 const char* const kTemporaryMark = ".tmp";
+const char* const kStampFormat = "%Y%m%d-%H%M%S";
+constexpr std::size_t kStampLength = 15;
+constexpr unsigned kMaxNameAttempts = 1000;
+
+// A damaged copy's place in time: the second it was kept aside, then its number within that second (the
+// first of a second has none and counts as 1).
+struct DamagedCopy {
+    std::string name;
+    std::string stamp;
+    unsigned number = 1;
+    bool operator<(const DamagedCopy& other) const {
+        return std::tie(stamp, number) < std::tie(other.stamp, other.number);
+    }
+};
+
+// "20261224-171500"
+bool isStamp(std::string_view text) {
+    constexpr std::size_t kDash = 8;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == kDash ? text[i] != '-' : text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    return text.size() == kStampLength;
+}
+
+// "user.json.damaged-20261224-171500" or "user.json.damaged-20261224-171500-3". A file of another shape is
+// the player's own and never counted or removed.
+std::optional<DamagedCopy> parseDamagedName(const std::string& name, const std::string& prefix) {
+    if (!name.starts_with(prefix) || !isStamp(std::string_view(name).substr(prefix.size(), kStampLength))) {
+        return std::nullopt;
+    }
+    DamagedCopy copy{name, name.substr(prefix.size(), kStampLength)};
+    const std::string_view rest = std::string_view(name).substr(prefix.size() + kStampLength);
+    if (rest.empty()) {
+        return copy;
+    }
+    const char* last = rest.data() + rest.size();
+    const auto [end, error] = std::from_chars(rest.data() + 1, last, copy.number);
+    if (rest[0] != '-' || error != std::errc() || end != last || copy.number < 2) {
+        return std::nullopt;
+    }
+    return copy;
+}
 
 std::vector<std::string> namesIn(const std::string& directory) {
     std::vector<std::string> names;
@@ -29,6 +78,17 @@ std::vector<std::string> namesIn(const std::string& directory) {
         names.push_back(entry->path().filename().string());
     }
     return names;
+}
+
+std::vector<DamagedCopy> damagedCopiesIn(const std::string& directory, const std::string& prefix) {
+    std::vector<DamagedCopy> copies;
+    for (const std::string& name : namesIn(directory)) {
+        if (auto copy = parseDamagedName(name, prefix)) {
+            copies.push_back(std::move(*copy));
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -68,9 +128,93 @@ WobbletSaveFile::WobbletSaveFile(std::string path) : path_(std::move(path)) {
     name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
 }
 
+std::optional<WobbletSaveFile::Identity> WobbletSaveFile::identityOf(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return Identity{info.st_dev, info.st_ino};
+}
+
+engine::FileData WobbletSaveFile::read() {
+    lastRead_ = identityOf(path_);
+    return engine::FileUtils::instance().readFile(path_, kMaxBytes);
+}
+
+void WobbletSaveFile::keepAsideBeforeSaving() {
+    damaged_ = lastRead_;
+}
+
 bool WobbletSaveFile::replace(const std::string& text) {
+    if (!keepDamagedAside()) {
+        return false;
+    }
     sweepStaleTemporaries();
     return writeThroughTemporary(text);
+}
+
+// The rename takes the place of a name reserved beforehand, so that it never replaces an earlier copy.
+bool WobbletSaveFile::keepDamagedAside() {
+    if (!damaged_) {
+        return true;
+    }
+    if (identityOf(path_) != damaged_) {
+        damaged_.reset(); // another running copy has kept it aside or saved over it already
+        return true;
+    }
+    const std::string name = reserveDamagedName();
+    const std::string copy = directory_ + name;
+    if (name.empty() || std::rename(path_.c_str(), copy.c_str()) != 0) {
+        const int error = errno;
+        if (!name.empty()) {
+            ::unlink(copy.c_str());
+        }
+        engine::log("cannot save %s: cannot keep the damaged file aside: %s; the old file is kept",
+                    path_.c_str(), std::strerror(error));
+        return false;
+    }
+    damaged_.reset();
+    engine::log("kept the damaged save file as %s", copy.c_str());
+    removeOldDamagedCopies(name);
+    return true;
+}
+
+// Numbers within one second follow the highest already there, so that names sort in the order they came.
+std::string WobbletSaveFile::reserveDamagedName() const {
+    const std::string prefix = name_ + kDamagedMark;
+    const std::string stamp = WobbletCommon::now(kStampFormat);
+    unsigned number = 1;
+    for (const DamagedCopy& copy : damagedCopiesIn(directory_, prefix)) {
+        if (copy.stamp == stamp) {
+            number = std::max(number, copy.number + 1);
+        }
+    }
+    for (unsigned attempt = 0; attempt < kMaxNameAttempts; ++attempt, ++number) {
+        const std::string name = prefix + stamp + (number > 1 ? "-" + std::to_string(number) : "");
+        const int fd = ::open((directory_ + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST) {
+            return {};
+        }
+    }
+    errno = EEXIST;
+    return {};
+}
+
+void WobbletSaveFile::removeOldDamagedCopies(const std::string& newest) const {
+    std::vector<DamagedCopy> older = damagedCopiesIn(directory_, name_ + kDamagedMark);
+    // The newest stays even when the clock went back and it sorts first.
+    std::erase_if(older, [&](const DamagedCopy& copy) { return copy.name == newest; });
+    const std::size_t kept = kDamagedCopiesKept - 1;
+    for (std::size_t i = 0; i + kept < older.size(); ++i) {
+        const std::string path = directory_ + older[i].name;
+        if (::unlink(path.c_str()) == 0) {
+            engine::log("removed the oldest damaged save file %s", path.c_str());
+        }
+    }
 }
 
 // Only regular files of our name that nobody has written for a while: a temporary another running copy is

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <json/json.h>
-#include <optional>
+#include <variant>
 
 #include "WobbletCommon.h"
 #include "engine/base/Log.h"
@@ -106,22 +106,45 @@ void WobbletUser::purgeSharedUser() {
 }
 
 void WobbletUser::init() {
-    // No save that can be read as a file (none, unreadable, a directory in its place): a new player. The
-    // new profile's save cannot replace a directory, so whatever stands there is left alone.
     saveFile_ = WobbletSaveFile(engine::FileUtils::instance().writablePath() + kFileName);
-    const std::optional<std::string> text = engine::FileUtils::instance().getFileData(saveFile_.path());
-    if (!text) {
-        engine::log("NEW USER");
-        lastUpdate = WobbletCommon::now(kDateFormat);
-        sinceDate = lastUpdate;
-        writeFile();
+    const engine::FileData data = saveFile_.read();
+    if (const auto* error = std::get_if<engine::FileReadError>(&data)) {
+        startWithoutReading(*error);
         return;
     }
     engine::log("EXISTING USER");
+    loadText(std::get<std::string>(data));
+}
+
+void WobbletUser::startWithoutReading(const engine::FileReadError& error) {
+    using Kind = engine::FileReadError::Kind;
+    // Too large to be a profile: one that is damaged, loaded as nothing and kept aside when it is saved over.
+    if (error.kind == Kind::TooLarge) {
+        engine::log("EXISTING USER");
+        engine::log("cannot read %s; it is kept aside at the next save", error.message.c_str());
+        saveFile_.keepAsideBeforeSaving();
+        return;
+    }
+    // No save that can be read as a file (none, unreadable, a directory in its place): a new player. An
+    // unreadable file is kept aside by the first save rather than lost; the save cannot replace a directory,
+    // so whatever stands there is left alone.
+    if (error.kind == Kind::Unreadable) {
+        engine::log("cannot read %s; it is kept aside at the next save", error.message.c_str());
+        saveFile_.keepAsideBeforeSaving();
+    }
+    engine::log("NEW USER");
+    lastUpdate = WobbletCommon::now(kDateFormat);
+    sinceDate = lastUpdate;
+    writeFile();
+}
+
+void WobbletUser::loadText(const std::string& text) {
     Json::Value root;
     // A failed parse keeps what was read before the fault; a root that is no object holds nothing usable.
-    if (!parseJson(*text, root) || !root.isObject()) {
+    // Either way the next save would lose the rest, so the file is kept aside first.
+    if (!parseJson(text, root) || !root.isObject()) {
         engine::assertLog("Json::Reader Parse error!");
+        saveFile_.keepAsideBeforeSaving();
     }
     if (!root.isObject()) {
         root = Json::Value(Json::objectValue);

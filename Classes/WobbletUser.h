@@ -36,7 +36,8 @@ public:
 
     // Loads "user.json", or makes a new profile and saves it at once.
     void init();
-    // Saves the whole profile. On failure the old file stays whole and nothing in memory changes.
+    // Saves the whole profile. On failure the old file stays whole and nothing in memory changes. A file that
+    // could not be read whole at load is first kept aside under a dated name.
     void writeFile();
 
     bool paidUser = false;
@@ -59,6 +60,9 @@ public:
 
 private:
     WobbletUser() = default;
+    // No file, or one that could not be read (absent, unreadable, too large, not a file).
+    void startWithoutReading(const engine::FileReadError& error);
+    void loadText(const std::string& text);
     void loadFields(const Json::Value& root);
 
     WobbletSaveFile saveFile_;

@@ -1,20 +1,53 @@
 // The profile loader on arbitrary bytes as "user.json". Beyond not crashing: what it loads obeys the
 // profile's rules, and saving it and loading the save gives the same profile back (only "lastUpdate" is
 // renewed), so a damaged file can never turn into one that loses more at the next start. The one change
-// allowed is the JSON writer's: bytes that are not UTF-8 come back as U+FFFD, once.
+// allowed is the JSON writer's: bytes that are not UTF-8 come back as U+FFFD, once. A file that did not
+// parse is kept aside byte for byte by the first save, and a file that did is not.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "FuzzSupport.h"
 #include "WobbletUser.h"
+#include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 
 namespace {
 
 using wobblet::fuzz::fail;
+
+// What the log said about the last input.
+bool parseFailed = false;
+std::string keptAside; // the path of the copy
+
+void watchLog() {
+    engine::setLogSink([](std::string_view line) {
+        constexpr std::string_view kKept = "kept the damaged save file as ";
+        if (line == "Assert failed: Json::Reader Parse error!") {
+            parseFailed = true;
+        } else if (line.starts_with(kKept)) {
+            keptAside = line.substr(kKept.size());
+        }
+    });
+}
+
+std::string contentsOf(const std::string& path) {
+    const engine::FileData data = engine::FileUtils::instance().readFile(path, WobbletSaveFile::kMaxBytes);
+    const auto* text = std::get_if<std::string>(&data);
+    return text ? *text : "<unreadable>";
+}
+
+void checkKeptAside(std::string_view input) {
+    if (parseFailed && (keptAside.empty() || contentsOf(keptAside) != input)) {
+        fail("a file that did not parse was not kept aside whole before it was saved over");
+    }
+    if (!parseFailed && !keptAside.empty()) {
+        fail("a file that parsed was kept aside as damaged");
+    }
+}
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isUtf8(std::string_view text) {
@@ -103,7 +136,7 @@ WobbletUser saveAndLoad() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    wobblet::fuzz::silenceLog();
+    watchLog();
     engine::FileUtils::instance().setWritablePath(wobblet::fuzz::scratchDirectory());
     return 0;
 }
@@ -111,9 +144,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = engine::FileUtils::instance().writablePath() + "user.json";
     wobblet::fuzz::writeFile(path, wobblet::fuzz::bytesOf(data, size));
+    parseFailed = false;
+    keptAside.clear();
     const WobbletUser loaded = *loadAgain();
     checkRules(loaded);
     const WobbletUser saved = saveAndLoad();
+    checkKeptAside(wobblet::fuzz::bytesOf(data, size));
     if (!sameProfile(loaded, saved) || !sameProfile(saved, saveAndLoad())) {
         fail("saving the loaded profile and loading the save changed it");
     }

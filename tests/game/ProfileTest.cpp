@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +81,19 @@ protected:
             }
         }
         std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The names the log gives for damaged files kept aside, in order.
+    std::vector<std::string> keptAside() const {
+        const std::regex line("kept the damaged save file as " + dir_ +
+                              R"((user\.json\.damaged-\d{8}-\d{6}(-\d+)?))");
+        std::vector<std::string> names;
+        for (const std::string& text : log_) {
+            if (std::smatch match; std::regex_match(text, match, line)) {
+                names.push_back(match[1].str());
+            }
+        }
         return names;
     }
 
@@ -244,31 +258,40 @@ TEST_F(ProfileTest, LongLevelNamesKeep127BytesWithoutSplittingACharacter) {
     }
 }
 
-TEST_F(ProfileTest, DamagedFilesStartTheGameWithWhatCouldBeRead) {
+// Every file that cannot be read whole starts the game with what could be read; before the first save
+// puts a whole file in its place, it is kept aside byte for byte under a dated name that the log gives.
+TEST_F(ProfileTest, DamagedFilesStartWithWhatCouldBeReadAndAreKeptAsideBeforeTheFirstSave) {
     struct Case {
         const char* name;
         std::string text;
         bool parseError;
+        bool keptAside;
         int coin;
         float volume;
     };
+    const std::string tooLarge =
+        R"({"coin": 7, "pad": ")" + std::string(WobbletSaveFile::kMaxBytes, 'x') + "\"}";
     const std::vector<Case> cases = {
-        {"truncated", R"({"coin": 7, "volume": 0.25, "pop": 3, "be)", true, 7, 0.25f},
-        {"array root", "[1, 2, 3]", true, 0, 0.5f},
-        {"number root", "42", true, 0, 0.5f},
-        {"string root", "\"coin\"", true, 0, 0.5f},
-        {"empty", "", true, 0, 0.5f},
-        {"binary garbage", std::string("\x00\xff\xfe{\x01\x80garbage\x00", 14), true, 0, 0.5f},
+        {"stray character", R"({"paidUser": true, "volume": 0.25, "coin" : 77x, "pop": 3})", true, true, 77,
+         0.25f},
+        {"truncated", R"({"coin": 7, "volume": 0.25, "pop": 3, "be)", true, true, 7, 0.25f},
+        {"array root", "[1, 2, 3]", true, true, 0, 0.5f},
+        {"number root", "42", true, true, 0, 0.5f},
+        {"string root", "\"coin\"", true, true, 0, 0.5f},
+        {"empty", "", true, true, 0, 0.5f},
+        {"binary garbage", std::string("\x00\xff\xfe{\x01\x80garbage\x00", 14), true, true, 0, 0.5f},
+        // Whole JSON, but beyond the size a profile can have: not read at all.
+        {"larger than the limit", tooLarge, false, true, 0, 0.5f},
         // Volumes a float cannot hold would be saved as infinities that the next load cannot parse.
-        {"volumes beyond a float", R"({"coin": 7, "volume": 1e40, "sfx": -1e39})", false, 7, 0.5f},
+        {"volumes beyond a float", R"({"coin": 7, "volume": 1e40, "sfx": -1e39})", false, false, 7, 0.5f},
         // Deeper than the JSON reader's stack limit, which makes it throw.
-        {"nested too deep", R"({"coin": 7, "pop": )" + std::string(5000, '['), true, 7, 0.5f},
+        {"nested too deep", R"({"coin": 7, "pop": )" + std::string(5000, '['), true, true, 7, 0.5f},
         {"wrong type under every key",
          R"({"paidUser": "yes", "likeUser": 1, "volume": "loud", "sfx": [], "lastUpdate": 5, "sinceDate": {},
              "submitScore": "none", "scoreRecord": {"level": "level_1"}, "mode1_item1": "1", "mode1_item2": true,
              "mode1_item3": [], "mode1_rank": {}, "mode2_rank": 1.5, "mode3_rank": "-3", "coin": 1e30,
              "pop": false, "best": "high"})",
-         false, 0, 0.5f},
+         false, false, 0, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,6 +301,7 @@ TEST_F(ProfileTest, DamagedFilesStartTheGameWithWhatCouldBeRead) {
 
         WobbletUser* user = nullptr;
         ASSERT_NO_THROW(user = WobbletUser::sharedUser());
+        EXPECT_TRUE(logged("EXISTING USER"));
         EXPECT_EQ(logged("Assert failed: Json::Reader Parse error!"), c.parseError);
         EXPECT_EQ(user->coin, c.coin);
         EXPECT_EQ(user->volume, c.volume);
@@ -290,9 +314,40 @@ TEST_F(ProfileTest, DamagedFilesStartTheGameWithWhatCouldBeRead) {
                           user->mode2_rank + user->mode3_rank + user->pop + user->best,
                       0);
         }
+        EXPECT_EQ(readSave(), c.text) << "an existing file is not saved at load";
         ASSERT_NO_THROW(user->writeFile());
-        EXPECT_EQ(parsedSave()["coin"], Json::Value(c.coin)); // the broken file is replaced by a whole one
+        EXPECT_EQ(parsedSave()["coin"], Json::Value(c.coin)); // a whole file in place of the broken one
+        ASSERT_EQ(keptAside().size(), c.keptAside ? 1u : 0u);
+        if (c.keptAside) {
+            EXPECT_TRUE(readFile(dir_ + keptAside()[0]) == c.text) << "the copy kept aside differs";
+        }
+        user->writeFile();
+        EXPECT_EQ(keptAside().size(), c.keptAside ? 1u : 0u)
+            << "only the damaged file is kept aside, not the whole one saved in its place";
     }
+    EXPECT_EQ(filesNamed("user.json.damaged-").size(), WobbletSaveFile::kDamagedCopiesKept);
+}
+
+// Beyond the copies kept, the oldest go first, by the time in their names and their number within a second;
+// files of other names are the player's and stay.
+TEST_F(ProfileTest, OnlyTheNewestDamagedCopiesAreKept) {
+    for (const char* stamp :
+         {"20200101-000000", "20200101-000000-2", "20200101-000000-10", "20200101-000000-9",
+          "20250606-120000", "19991231-235959", "by-hand", "20200101-000000-x"}) {
+        std::ofstream(dir_ + "user.json.damaged-" + stamp) << stamp;
+    }
+    writeSave("{damaged");
+
+    WobbletUser::sharedUser()->writeFile();
+
+    ASSERT_EQ(keptAside().size(), 1u);
+    EXPECT_TRUE(readFile(dir_ + keptAside()[0]) == "{damaged");
+    std::vector<std::string> left = filesNamed("user.json.damaged-");
+    std::erase(left, keptAside()[0]);
+    EXPECT_EQ(left, std::vector<std::string>(
+                        {"user.json.damaged-20200101-000000-10", "user.json.damaged-20200101-000000-2",
+                         "user.json.damaged-20200101-000000-9", "user.json.damaged-20200101-000000-x",
+                         "user.json.damaged-20250606-120000", "user.json.damaged-by-hand"}));
 }
 
 // A child saves in a loop and is killed at a random moment, hundreds of times: the file is always whole.
@@ -400,6 +455,39 @@ TEST_F(ProfileTest, FailedSaveKeepsTheOldFileAndTheProfileInMemory) {
         EXPECT_EQ(readSave(), oldText);
         EXPECT_EQ(filesNamed(""), std::vector<std::string>({"user.json"}));
     }
+}
+
+// A save the game may not read starts a new player, as a missing one does, but the new player's first save
+// keeps the old file aside instead of replacing it. Run as a user who may not read it: root reads anything.
+TEST_F(ProfileTest, UnreadableFileIsKeptAsideByTheNewPlayersFirstSave) {
+    constexpr uid_t kNobody = 65534;
+    const std::string text = R"({"coin": 5})";
+    writeSave(text);
+    ASSERT_EQ(chmod(path().c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(3);
+        }
+        WobbletUser::purgeSharedUser();
+        WobbletUser* user = WobbletUser::sharedUser();
+        const bool newPlayer =
+            logged("NEW USER") && user->coin == 0 && !user->sinceDate.empty() &&
+            logged("cannot read " + path() + ": Permission denied; it is kept aside at the next save");
+        _exit(newPlayer && keptAside().size() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "not started as a new player, or not logged as kept aside";
+    const std::vector<std::string> copies = filesNamed("user.json.damaged-");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(readFile(dir_ + copies[0]) == text);
+    EXPECT_EQ(parsedSave()["coin"], Json::Value(0));
 }
 
 // Whatever stands where older builds put their temporary, and whatever temporaries killed runs left, a save
