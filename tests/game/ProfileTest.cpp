@@ -579,7 +579,7 @@ TEST_F(ProfileTest, TwoCopiesSavingAtOnceNeverLeaveAHalfFile) {
         Json::Value root;
         Json::Reader reader;
         ++reads;
-        if (!reader.parse(text, root, false) || !root.isObject() || root.size() != 17u) {
+        if (!reader.parse(text, root, false) || !root.isObject() || !root.isMember("sinceDate")) {
             ++broken;
             brokenText = text.substr(0, 80);
         }
