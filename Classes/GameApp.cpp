@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "WobbletHead.h"
 #include "WobbletMenu.h"
 #include "WobbletUser.h"
 #include "engine/audio/AudioEngine.h"
@@ -26,8 +27,10 @@ constexpr ResourceSet kSmallResources{{320, 480}, "image"};
 constexpr ResourceSet kMediumResources{{640, 960}, "imagehd"};
 const char* const kConfigDirectory = "config";
 
-constexpr const char* kSpriteSheets[] = {"menu/menu.plist", "game/images.plist", "game/combo.plist",
-                                         "game/game.plist", "game/score.plist",  "game/special.plist"};
+// The wobblets' looks come from this one.
+constexpr const char* kWobbletSheet = "game/images.plist";
+constexpr const char* kSpriteSheets[] = {"menu/menu.plist", kWobbletSheet,      "game/combo.plist",
+                                         "game/game.plist", "game/score.plist", "game/special.plist"};
 
 float contentScaleFor(const ResourceSet& set) {
     return std::max(set.size.width / GameApp::kDesignResolution.width,
@@ -60,6 +63,9 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::AudioEngine::instance().setEffectsVolume(user->sfx);
 
     loadSpriteSheets();
+    if (const std::optional<std::string> reason = cannotPlayReason()) {
+        engine::log("%s", reason->c_str());
+    }
     director.runWithScene(WobbletMenu::scene());
     engine::log("Content Scale Factor %f", double(director.contentScaleFactor()));
     return true;
@@ -84,6 +90,14 @@ void GameApp::chooseResources(float longerLen) {
 void GameApp::loadSpriteSheets() {
     engine::SpriteFrameCache::instance().addSpriteFramesWithFiles(
         {std::begin(kSpriteSheets), std::end(kSpriteSheets)});
+}
+
+std::optional<std::string> GameApp::cannotPlayReason() {
+    if (WobbletHead::anyLookLoaded()) {
+        return std::nullopt;
+    }
+    return std::string("the game cannot play without the sprite sheet ") + kWobbletSheet +
+           " and its picture: not one wobblet can be made";
 }
 
 void GameApp::applicationDidEnterBackground() {

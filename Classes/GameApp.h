@@ -3,6 +3,9 @@
 // file lookup at it, applies the saved volumes, loads the shared sprite sheets and runs the main menu.
 // Going to the background saves the profile and silences the game; coming back undoes that. One per run,
 // made by the platform's entry point; callers must not make a second one while the first lives.
+#include <optional>
+#include <string>
+
 #include "engine/base/Geometry.h"
 #include "engine/core/Application.h"
 
@@ -10,6 +13,10 @@ class GameApp : public engine::Application {
 public:
     // The design area every screen lays out against.
     static constexpr engine::Size kDesignResolution{320, 512};
+
+    // Once the sprite sheets are loaded: why no game can be played (no wobblet can be made), or nothing
+    // when one can. Start-up logs it; a desktop host may say it where the player looks.
+    static std::optional<std::string> cannotPlayReason();
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

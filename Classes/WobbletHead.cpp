@@ -80,6 +80,15 @@ Ptr<WobbletHead> WobbletHead::createHead(tagGameMode, WobbletScene* owner) {
     return head;
 }
 
+bool WobbletHead::anyLookLoaded() {
+    for (int look = 1; look <= kLooks; ++look) {
+        if (engine::SpriteFrameCache::instance().spriteFrameByName(lookFrameName("wobblet_%d.png", look))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Ptr<WobbletHead> WobbletHead::createWithSpriteFrameName(std::string_view frameName) {
     engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().spriteFrameByName(frameName);
     if (!frame) {

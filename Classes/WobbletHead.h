@@ -32,6 +32,8 @@ public:
 
     // Null when the look's frame is missing. The mode is not used.
     static engine::Ptr<WobbletHead> createHead(tagGameMode mode, WobbletScene* scene);
+    // Whether the frame of at least one look is loaded, so that createHead can give a creature at all.
+    static bool anyLookLoaded();
     static engine::Ptr<WobbletHead> createWithSpriteFrameName(std::string_view frameName);
     static engine::Ptr<WobbletHead> createWithSpriteFrame(engine::SpriteFrame* frame);
 

@@ -358,6 +358,10 @@ void WobbletScene::resumeFromPause() {
 // --- frame update ---
 
 void WobbletScene::update(float dt) {
+    if (!anyWobblet()) {
+        leaveWithoutWobblets();
+        return;
+    }
     if (popupShown || gameOver) {
         return;
     }
@@ -375,6 +379,24 @@ void WobbletScene::update(float dt) {
     countDownClock(dt);
     settleComboWindow(dt);
     directRound(dt);
+}
+
+bool WobbletScene::anyWobblet() const {
+    for (const auto& column : heads) {
+        for (const WobbletHead* head : column) {
+            if (head) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// No round can start without a wobblet, and no game without rounds ends: it would hold the player for ever.
+void WobbletScene::leaveWithoutWobblets() {
+    engine::log("no wobblet could be made for this game; back to the menu");
+    unscheduleUpdate();
+    WobbletCommon::showMenu();
 }
 
 void WobbletScene::countDownGameOver(float dt) {

@@ -133,6 +133,8 @@ private:
     void pauseSceneAndChildren();
     void rememberRunningChildren();
 
+    bool anyWobblet() const;
+    void leaveWithoutWobblets();
     // Frame-update steps; those returning true end the frame's update.
     void countDownGameOver(float dt);
     bool checkGameOver();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -260,6 +261,7 @@ int DesktopGame::runHeadless() {
     input_ = &input;
     int status = platform.start(app);
     if (status == 0) {
+        sayIfTheGameCannotPlay();
         InputReplay replay(script_);
         std::optional<Autoplay> autoplay;
         if (options_.autoplay) {
@@ -322,7 +324,10 @@ int DesktopGame::runWindow() {
         return keyboard.handle(event);
     };
     desktop.beforeFrame = [&] {
-        replay.dispatchUpTo(++frame, input);
+        if (++frame == 1) {
+            sayIfTheGameCannotPlay();
+        }
+        replay.dispatchUpTo(frame, input);
         keyboard.beforeFrame();
         if (autoplay) {
             autoplay->beforeFrame(input, director.animationInterval());
@@ -339,6 +344,13 @@ int DesktopGame::runWindow() {
     director.reset();
     engine::AudioEngine::instance().setBackend(nullptr);
     return status;
+}
+
+// The log says it already; when the log goes to a file, the player at the terminal must hear it too.
+void DesktopGame::sayIfTheGameCannotPlay() const {
+    if (const std::optional<std::string> reason = GameApp::cannotPlayReason(); reason && logFile_.is_open()) {
+        std::fprintf(stderr, "wobblet: %s\n", reason->c_str());
+    }
 }
 
 int DesktopGame::writeOutputs(const std::function<bool(const std::string&)>& writeScreenshot) const {

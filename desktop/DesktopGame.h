@@ -39,6 +39,8 @@ private:
     int runHeadless();
     int runWindow();
     std::uint64_t autoplaySeed() const;
+    // Once the game has started: says on stderr why it cannot play, if it cannot.
+    void sayIfTheGameCannotPlay() const;
     // The tree dump and the screenshot; returns the exit status (1 when one could not be written).
     int writeOutputs(const std::function<bool(const std::string&)>& writeScreenshot) const;
 

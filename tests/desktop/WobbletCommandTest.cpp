@@ -53,6 +53,42 @@ TEST_F(WobbletCommand, TappingClassicInAScriptStartsAGameOfNineWobblets) {
     EXPECT_TRUE(nodesOfClass(tree, "WobbletMenu").empty());
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Without the wobblets' sheet the program says once, on stderr also when the log goes to a file, that the
+// game cannot play; the game asked for goes back to the menu, and the program ends as usual.
+TEST_F(WobbletCommand, WithoutTheWobbletsSheetItSaysOnceThatTheGameCannotPlay) {
+    const std::string resources = dir.path("resources");
+    std::filesystem::copy(WOBBLET_SOURCE_RESOURCES, resources, std::filesystem::copy_options::recursive);
+    for (const char* set : {"/image", "/imagehd"}) {
+        ASSERT_TRUE(std::filesystem::remove(resources + set + "/game/images.plist"));
+    }
+    const std::string input = script("in.txt", std::string("20 tap ") + kClassicButton + "\n");
+    const std::string cannotPlay = "the game cannot play without the sprite sheet game/images.plist";
+    for (bool logToFile : {false, true}) {
+        SCOPED_TRACE(logToFile ? "log to a file" : "log to stderr");
+        std::vector<std::string> arguments = {"--frames", "120", "--resources", resources,
+                                              "--input",  input, "--dump-tree", dir.path("tree.json")};
+        if (logToFile) {
+            arguments.insert(arguments.end(), {"--log", dir.path("log.txt")});
+        }
+        ProgramResult result = run(arguments);
+
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(occurrences(result.err, cannotPlay), 1u) << result.err;
+        EXPECT_EQ(occurrences(logToFile ? readFile(dir.path("log.txt")) : result.err, cannotPlay), 1u);
+        const Json::Value tree = readTree(dir.path("tree.json"));
+        EXPECT_EQ(nodesOfClass(tree, "WobbletMenu").size(), 1u);
+        EXPECT_TRUE(nodesOfClass(tree, "WobbletScene").empty()) << "the game without wobblets still waits";
+    }
+}
+
 TEST_F(WobbletCommand, BackThenYesEndsTheProgramBeforeItsFramesRunOut) {
     // Were the program still running at frame 200, the tap there would start a game.
     const std::string input = script("in.txt", std::string("30 back\n60 tap ") + kQuitYesButton +

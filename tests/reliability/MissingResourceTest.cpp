@@ -1,7 +1,9 @@
 // The game from a damaged install: no resources at all, each sprite sheet gone in turn, and a picture,
 // a sheet, a sound and the font cut short as an interrupted copy leaves them. It must log each miss by
 // name and play on through every mode under a light storm. Sounds go through the real decoder (SDL_mixer
-// on its dummy device) so that a damaged MP3 is really read.
+// on its dummy device) so that a damaged MP3 is really read. Without the wobblets' sheet or its picture no
+// game can be played: the game must say so once, every game it is asked for must go back to the menu
+// instead of waiting for ever, and the menu must still answer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include "InputStorm.h"
 #include "ResourceCopy.h"
 #include "WobbletCommon.h"
+#include "WobbletMenu.h"
+#include "WobbletScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlMixerAudioBackend.h"
 
@@ -29,7 +33,9 @@ struct DamageCase {
     std::vector<std::string> removed;
     std::vector<std::pair<std::string, double>> truncated; // with the fraction of the file kept
     std::vector<std::string> namesLogged;
-    bool render = false; // draws every frame offscreen, so that labels and pictures are really rendered
+    bool render = false;  // draws every frame offscreen, so that labels and pictures are really rendered
+    bool playable = true; // false: no wobblet can be made
+    std::vector<std::pair<std::string, std::string>> replaced = {}; // with the bytes put in its place
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) {
@@ -39,12 +45,15 @@ void PrintTo(const DamageCase& c, std::ostream* out) {
 const char* const kSheets[] = {"menu/menu", "game/images", "game/combo",
                                "game/game", "game/score",  "game/special"};
 
+const char* const kCannotPlay = "the game cannot play without the sprite sheet game/images.plist";
+
 DamageCase withoutSheet(const std::string& sheet) {
     DamageCase c{"Without_" + sheet, ResourceCopy::Contents::Everything, {}, {}, {sheet + ".plist"}, false};
     for (const char* set : {"image/", "imagehd/"}) {
         c.removed.push_back(set + sheet + ".plist");
         c.removed.push_back(set + sheet + ".png");
     }
+    c.playable = sheet != "game/images";
     return c;
 }
 
@@ -56,15 +65,24 @@ std::vector<DamageCase> damageCases() {
          {},
          {"menu/menu.plist", "game/images.plist", "game/special.plist", "menu/menu_background.png",
           "FrLt DFGirl.ttf", "sound/opening.mp3"},
-         true},
+         true,
+         false},
         {"HalfPicture",
          {},
          {},
          {{"imagehd/menu/menu_background.png", 0.5}},
          {"menu/menu_background.png"},
          true},
-        {"HalfSheetTexture", {}, {}, {{"imagehd/game/images.png", 0.5}}, {"game/images.png"}},
-        {"HalfSheet", {}, {}, {{"imagehd/game/images.plist", 0.5}}, {"game/images.plist"}},
+        {"HalfSheetTexture", {}, {}, {{"imagehd/game/images.png", 0.5}}, {"game/images.png"}, false, false},
+        {"GarbledSheetTexture",
+         {},
+         {},
+         {},
+         {"game/images.png"},
+         false,
+         false,
+         {{"imagehd/game/images.png", std::string(5000, '\x5a')}, {"image/game/images.png", "PNG?"}}},
+        {"HalfSheet", {}, {}, {{"imagehd/game/images.plist", 0.5}}, {"game/images.plist"}, false, false},
         // Half an MP3 is a shorter sound and plays; one cut to its first bytes cannot load.
         {"HalfSounds", {}, {}, {{"sound/click.mp3", 0.5}, {"sound/opening.mp3", 0.5}}, {}},
         {"SoundsCutToTheirStart",
@@ -87,6 +105,12 @@ bool logMentions(const GameHarness& harness, const std::string& name) {
                        [&](const std::string& line) { return line.find(name) != std::string::npos; });
 }
 
+std::size_t linesMentioning(const GameHarness& harness, const std::string& text) {
+    return std::size_t(
+        std::count_if(harness.log().begin(), harness.log().end(),
+                      [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
 class MissingResourceTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(MissingResourceTest, LogsEachMissAndPlaysOnInEveryMode) {
@@ -97,6 +121,9 @@ TEST_P(MissingResourceTest, LogsEachMissAndPlaysOnInEveryMode) {
     }
     for (const auto& [path, kept] : c.truncated) {
         resources.truncate(path, kept);
+    }
+    for (const auto& [path, bytes] : c.replaced) {
+        resources.replace(path, bytes);
     }
     HarnessOptions options;
     options.resourceRoot = resources.root();
@@ -111,16 +138,25 @@ TEST_P(MissingResourceTest, LogsEachMissAndPlaysOnInEveryMode) {
     for (tagGameMode mode : {kGameModeClassic, kGameModeTime, kGameModeCrazy}) {
         WobbletCommon::restartGame(mode);
         harness.step();
+        if (!c.playable) {
+            harness.stepSeconds(0.5);
+            EXPECT_TRUE(harness.find<WobbletMenu>() && !harness.find<WobbletScene>())
+                << "mode " << mode << ": a game without wobblets did not go back to the menu";
+        }
         reliability::InputStorm storm(harness, mode, 77);
         storm.run(kStormSecondsPerMode);
         storm.calm();
         EXPECT_TRUE(storm.figures().faults.empty())
             << "mode " << mode << ": " << storm.figures().faults.front();
-        EXPECT_GT(storm.figures().gamesEntered, 0) << "mode " << mode;
+        EXPECT_TRUE(!c.playable || storm.figures().gamesEntered > 0) << "mode " << mode;
     }
     for (const std::string& name : c.namesLogged) {
         EXPECT_TRUE(logMentions(harness, name)) << name << " is missing or damaged but no log line names it";
     }
+    EXPECT_EQ(linesMentioning(harness, kCannotPlay), c.playable ? 0u : 1u);
+    EXPECT_EQ(logMentions(harness, "Starting new round"), c.playable)
+        << "a game that can play must start rounds";
+    EXPECT_TRUE(reliability::screenAnswers(harness));
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, MissingResourceTest, ::testing::ValuesIn(damageCases()),
