@@ -8,33 +8,11 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/render/QuadGeometry.h"
 #include "engine/resources/Texture2D.h"
 
 namespace engine {
 namespace {
-
-// Design units to target pixels: the viewport's letterbox, y flipped (design origin bottom-left, screen
-// top-left).
-struct ScreenMapping {
-    Rect viewport;
-    float designHeight = 0;
-    float scaleX = 1, scaleY = 1;
-
-    SDL_FPoint toScreen(Vec2 design) const {
-        return {viewport.origin.x + design.x * scaleX,
-                viewport.origin.y + (designHeight - design.y) * scaleY};
-    }
-};
-
-ScreenMapping mappingFor(const FrameViewport& viewport, int outputWidth, int outputHeight) {
-    const Size design = viewport.designSize;
-    if (design.width <= 0 || design.height <= 0) {
-        // No design resolution yet: draw design units one to one.
-        return {Rect(0, 0, float(outputWidth), float(outputHeight)), float(outputHeight), 1, 1};
-    }
-    const Rect& box = viewport.letterbox;
-    return {box, design.height, box.size.width / design.width, box.size.height / design.height};
-}
 
 // A new upload draws untinted and opaque.
 constexpr std::uint32_t kNoModulation = 0xffffffff;
@@ -49,38 +27,8 @@ float wholePixelsIfClose(float pixels) {
     return std::fabs(pixels - whole) < 1e-3f ? whole : pixels;
 }
 
-SDL_Rect roundedRect(const Rect& rect) {
-    const int left = int(std::lround(rect.minX()));
-    const int top = int(std::lround(rect.minY()));
-    return {left, top, int(std::lround(rect.maxX())) - left, int(std::lround(rect.maxY())) - top};
-}
-
-// Texture coordinates of the picture's corners, in the order bottom-left, bottom-right, top-right,
-// top-left (the order of the quad's corners).
-std::array<SDL_FPoint, 4> textureCorners(const DrawQuad& quad, const Texture2D& texture) {
-    const float width = float(texture.pixelsWide());
-    const float height = float(texture.pixelsHigh());
-    const Rect& rect = quad.textureRect;
-    // A rotated frame is stored turned 90 degrees clockwise: its stored region is h x w.
-    const float storedWidth = quad.rotated ? rect.size.height : rect.size.width;
-    const float storedHeight = quad.rotated ? rect.size.width : rect.size.height;
-    const float left = rect.minX() / width;
-    const float right = (rect.minX() + storedWidth) / width;
-    const float top = rect.minY() / height;
-    const float bottom = (rect.minY() + storedHeight) / height;
-
-    std::array<SDL_FPoint, 4> corners;
-    if (quad.rotated) {
-        // Turning clockwise moves the picture's top-left to the stored top-right, and so on round.
-        corners = {SDL_FPoint{left, top}, {left, bottom}, {right, bottom}, {right, top}};
-    } else {
-        corners = {SDL_FPoint{left, bottom}, {right, bottom}, {right, top}, {left, top}};
-    }
-    if (quad.flipX) {
-        std::swap(corners[0], corners[1]);
-        std::swap(corners[2], corners[3]);
-    }
-    return corners;
+SDL_FPoint point(Vec2 v) {
+    return {v.x, v.y};
 }
 
 // SDL's software renderer draws axis-aligned quads as blits and turns the 90-degree ones the wrong way
@@ -103,11 +51,6 @@ float edgeLength(SDL_FPoint edge) {
         return std::fabs(edge.x);
     }
     return edge.x == 0 ? std::fabs(edge.y) : std::hypot(edge.x, edge.y);
-}
-
-bool hasUsablePixels(const Texture2D& texture) {
-    const auto expected = std::size_t(texture.pixelsWide()) * std::size_t(texture.pixelsHigh()) * 4;
-    return texture.pixelsWide() > 0 && texture.pixelsHigh() > 0 && texture.pixels().size() == expected;
 }
 
 } // namespace
@@ -211,13 +154,10 @@ struct SdlRenderer::Impl {
     void drawQuad(const DrawQuad& quad, const ScreenMapping& mapping, const Texture2D& texture,
                   CachedTexture& cached) {
         SDL_Texture* upload = cached.texture;
-        const Rect& local = quad.localRect;
-        const std::array<Vec2, 4> positions = {
-            Vec2(local.minX(), local.minY()), Vec2(local.maxX(), local.minY()),
-            Vec2(local.maxX(), local.maxY()), Vec2(local.minX(), local.maxY())};
+        const QuadCorners onScreen = screenCorners(quad, mapping);
         std::array<SDL_FPoint, 4> corners;
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            corners[i] = mapping.toScreen(quad.transform.apply(positions[i]));
+        for (std::size_t i = 0; i < onScreen.size(); ++i) {
+            corners[i] = point(onScreen[i]);
         }
         modulate(cached, quad);
         if (!copyRectangle(quad, corners, upload)) {
@@ -287,13 +227,13 @@ struct SdlRenderer::Impl {
 
     void drawTriangles(const DrawQuad& quad, const std::array<SDL_FPoint, 4>& corners,
                        const Texture2D& texture, SDL_Texture* upload) {
-        const std::array<SDL_FPoint, 4> uvs = textureCorners(quad, texture);
+        const QuadCorners uvs = textureCorners(quad, texture);
         // Straight alpha: the colour tints, the opacity is the alpha that BLEND multiplies in.
         const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.opacity};
         std::array<SDL_Vertex, 4> vertices;
         std::size_t n = 0;
         for (std::size_t i : screenOrder(corners)) {
-            vertices[n++] = {corners[i], color, uvs[i]};
+            vertices[n++] = {corners[i], color, point(uvs[i])};
         }
         static constexpr int kIndices[6] = {0, 1, 2, 2, 3, 0};
         SDL_RenderGeometry(renderer, upload, vertices.data(), 4, kIndices, 6);
@@ -308,7 +248,8 @@ struct SdlRenderer::Impl {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         // Whatever lies outside the design area would otherwise spill into the black borders.
-        const SDL_Rect clip = roundedRect(mapping.viewport);
+        const PixelRect box = roundedRect(mapping.viewport);
+        const SDL_Rect clip{box.x, box.y, box.width, box.height};
         SDL_RenderSetClipRect(renderer, &clip);
 
         for (const DrawQuad& quad : quads) {
