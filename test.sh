@@ -22,6 +22,8 @@ run_suite build
 # Loaded by SDL, the driver's thread-local storage is also dynamic, and the leak check now and then finds a
 # bogus range among those blocks and crashes ("Tracer caught signal 11", about one window test in twenty
 # under load); preloaded, that storage is static. So the tests that open windows themselves preload it too.
+# The offscreen GLES 2 tests load the driver through EGL and need no preload: their EGL display is never
+# terminated, so the driver stays loaded, its caches reachable, until the leak check has run.
 mesa_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
 window_preload=""
 if [ -n "$mesa_driver" ]; then

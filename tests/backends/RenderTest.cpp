@@ -1,5 +1,6 @@
-// The offscreen SDL renderer: where quads land, how frames are sampled, colour, order, the texture cache,
-// and a rotated frame of a sprite sheet drawn upright.
+// Every offscreen renderer of the build (the SDL software one, GLES 2 on EGL), held to the same
+// expectations: where quads land, how frames are sampled, colour, order, the texture cache, and a rotated
+// frame of a sprite sheet drawn upright.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,15 +11,19 @@
 #include "EngineFixture.h"
 #include "RenderTestSupport.h"
 #include "engine/core/GLView.h"
-#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/DrawList.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/OffscreenRenderers.h"
 
 using namespace engine;
 using namespace render_test;
+using wobblet::test::cachedTextureCount;
+using wobblet::test::makeOffscreenRenderer;
+using wobblet::test::offscreenRendererNames;
 
 namespace {
 
@@ -55,14 +60,26 @@ DrawQuad quadOf(const Texture2D* texture, Rect localRect, Affine transform = Aff
     return quad;
 }
 
+// The renderer named by the test's parameter, or a failure that says why it cannot be had.
+std::unique_ptr<Renderer> rendererUnderTest(int width, int height, const std::vector<std::string>& log) {
+    const std::string& name = ::testing::WithParamInterface<std::string>::GetParam();
+    std::unique_ptr<Renderer> renderer = makeOffscreenRenderer(name, width, height);
+    EXPECT_TRUE(renderer) << "no " << name << " renderer: " << (log.empty() ? "" : log.back());
+    return renderer;
+}
+
+std::string rendererName(const ::testing::TestParamInfo<std::string>& info) {
+    return info.param;
+}
+
 // 768 x 1024 pixels showing a 320 x 512 design area: scale 2, 64-pixel borders left and right.
-class RenderTest : public EngineFixture {
+class RenderTest : public EngineFixture, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         GLView::shared().setFrameSize(768, 1024);
         GLView::shared().setDesignResolutionSize(320, 512, ResolutionPolicy::ShowAll);
-        renderer = SdlRenderer::createOffscreen(768, 1024);
+        renderer = rendererUnderTest(768, 1024, logLines);
         ASSERT_TRUE(renderer);
     }
     void TearDown() override {
@@ -83,10 +100,12 @@ protected:
         return renderer->readPixels();
     }
 
-    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<Renderer> renderer;
 };
 
-TEST_F(RenderTest, QuadLandsWhereTheLetterboxPutsItAndBordersStayBlack) {
+INSTANTIATE_TEST_SUITE_P(Offscreen, RenderTest, ::testing::ValuesIn(offscreenRendererNames()), rendererName);
+
+TEST_P(RenderTest, QuadLandsWhereTheLetterboxPutsItAndBordersStayBlack) {
     Ptr<Texture2D> blue = solidTexture(kBlue);
     Ptr<Texture2D> red = solidTexture(kRed);
     DrawList list = framedList();
@@ -97,26 +116,27 @@ TEST_F(RenderTest, QuadLandsWhereTheLetterboxPutsItAndBordersStayBlack) {
 
     ASSERT_EQ(frame.width, 768);
     ASSERT_EQ(frame.height, 1024);
-    // Design (100..120, 200..210) -> pixels x 264..304, y 604..624.
-    EXPECT_TRUE(colorNear(frame, 266, 606, kRed));
-    EXPECT_TRUE(colorNear(frame, 302, 622, kRed));
-    EXPECT_TRUE(colorNear(frame, 261, 614, kBlue));
-    EXPECT_TRUE(colorNear(frame, 307, 614, kBlue));
-    EXPECT_TRUE(colorNear(frame, 284, 601, kBlue));
-    EXPECT_TRUE(colorNear(frame, 284, 627, kBlue));
+    // Design (100..120, 200..210) -> pixels x 264..304, y 604..624: the first and last pixel of each edge
+    // are red and their neighbours outside blue, so that no renderer is off by one.
+    EXPECT_TRUE(colorNear(frame, 264, 604, kRed));
+    EXPECT_TRUE(colorNear(frame, 303, 623, kRed));
+    EXPECT_TRUE(colorNear(frame, 263, 614, kBlue));
+    EXPECT_TRUE(colorNear(frame, 304, 614, kBlue));
+    EXPECT_TRUE(colorNear(frame, 284, 603, kBlue));
+    EXPECT_TRUE(colorNear(frame, 284, 624, kBlue));
     for (int y : {0, 512, 1023}) {
         EXPECT_TRUE(colorNear(frame, 0, y, kBlackPixel));
-        EXPECT_TRUE(colorNear(frame, 62, y, kBlackPixel));
-        EXPECT_TRUE(colorNear(frame, 66, y, kBlue));
-        EXPECT_TRUE(colorNear(frame, 701, y, kBlue));
-        EXPECT_TRUE(colorNear(frame, 705, y, kBlackPixel));
+        EXPECT_TRUE(colorNear(frame, 63, y, kBlackPixel));
+        EXPECT_TRUE(colorNear(frame, 64, y, kBlue));
+        EXPECT_TRUE(colorNear(frame, 703, y, kBlue));
+        EXPECT_TRUE(colorNear(frame, 704, y, kBlackPixel));
         EXPECT_TRUE(colorNear(frame, 767, y, kBlackPixel));
     }
 }
 
 // Float rounding in a node's transform can leave a picture a hair short of its size; it must still cover
 // every pixel of it rather than lose a row to truncation.
-TEST_F(RenderTest, ASizeAHairShortOfWholePixelsDrawsAllOfThem) {
+TEST_P(RenderTest, ASizeAHairShortOfWholePixelsDrawsAllOfThem) {
     Ptr<Texture2D> red = solidTexture(kRed);
     DrawList list = framedList();
     // 20 design units at scale 2 would be 40 pixels; this comes out about 39.99994.
@@ -138,7 +158,7 @@ TEST_F(RenderTest, ASizeAHairShortOfWholePixelsDrawsAllOfThem) {
 
 // A 40 x 40 node, anchor in the middle, at (160, 256), scale 2, turned clockwise by each quarter (and an
 // odd angle for the general path), optionally mirrored by a negative x scale.
-TEST_F(RenderTest, RotatedAndScaledQuadsTurnClockwiseAboutTheirAnchor) {
+TEST_P(RenderTest, RotatedAndScaledQuadsTurnClockwiseAboutTheirAnchor) {
     struct Case {
         float degrees;
         float scaleX;
@@ -175,7 +195,7 @@ TEST_F(RenderTest, RotatedAndScaledQuadsTurnClockwiseAboutTheirAnchor) {
 
 // Frames taken from an atlas, plain or stored turned clockwise, with and without flipX: the picture must
 // come out upright (mirrored when flipped) and nothing of the atlas around it may show.
-TEST_F(RenderTest, AtlasFramesComeOutUprightWhetherStoredRotatedOrNot) {
+TEST_P(RenderTest, AtlasFramesComeOutUprightWhetherStoredRotatedOrNot) {
     constexpr int kWidth = 16, kHeight = 8, kLeft = 4, kTop = 2;
     struct Case {
         bool rotated;
@@ -219,7 +239,7 @@ TEST_F(RenderTest, AtlasFramesComeOutUprightWhetherStoredRotatedOrNot) {
     }
 }
 
-TEST_F(RenderTest, ColourTintsAndOpacityBlendsOverWhatIsBelow) {
+TEST_P(RenderTest, ColourTintsAndOpacityBlendsOverWhatIsBelow) {
     struct Case {
         Color3 color;
         std::uint8_t opacity;
@@ -247,7 +267,7 @@ TEST_F(RenderTest, ColourTintsAndOpacityBlendsOverWhatIsBelow) {
 }
 
 // Later quads cover earlier ones, also when textures alternate (each run is its own call).
-TEST_F(RenderTest, DrawOrderHoldsAcrossTextureRuns) {
+TEST_P(RenderTest, DrawOrderHoldsAcrossTextureRuns) {
     Ptr<Texture2D> red = solidTexture(kRed);
     Ptr<Texture2D> green = solidTexture(kGreen);
     DrawList list = framedList();
@@ -268,7 +288,7 @@ TEST_F(RenderTest, DrawOrderHoldsAcrossTextureRuns) {
     }
 }
 
-TEST_F(RenderTest, ChangedPixelsAreUploadedAgainAndReleasedTexturesAreDropped) {
+TEST_P(RenderTest, ChangedPixelsAreUploadedAgainAndReleasedTexturesAreDropped) {
     Ptr<Texture2D> texture = solidTexture(kRed);
     DrawList list = framedList();
     list.add(quadOf(texture, Rect(0, 0, 320, 512)));
@@ -280,16 +300,16 @@ TEST_F(RenderTest, ChangedPixelsAreUploadedAgainAndReleasedTexturesAreDropped) {
     }
     texture->replacePixels(4, 4, std::move(green));
     EXPECT_TRUE(colorNear(render(list), 384, 512, kGreen));
-    EXPECT_EQ(renderer->cachedTextureCount(), 1u);
+    EXPECT_EQ(cachedTextureCount(*renderer), 1u);
 
     // Once nobody but the cache holds it and a frame no longer draws it, the upload goes.
     list.clear();
     texture = nullptr;
     render(list);
-    EXPECT_EQ(renderer->cachedTextureCount(), 0u);
+    EXPECT_EQ(cachedTextureCount(*renderer), 0u);
 }
 
-TEST_F(RenderTest, QuadsWithoutUsablePixelsAreSkippedAndTheRestDraws) {
+TEST_P(RenderTest, QuadsWithoutUsablePixelsAreSkippedAndTheRestDraws) {
     Ptr<Texture2D> red = solidTexture(kRed);
     Ptr<Texture2D> empty = Texture2D::createFromPixels(0, 0, {}, "empty");
     Ptr<Texture2D> truncated =
@@ -305,7 +325,7 @@ TEST_F(RenderTest, QuadsWithoutUsablePixelsAreSkippedAndTheRestDraws) {
     EXPECT_TRUE(colorNear(frame, 64 + 100, 1024 - 100, kRed));
 }
 
-TEST_F(RenderTest, PngHoldsTheLastFrame) {
+TEST_P(RenderTest, PngHoldsTheLastFrame) {
     Ptr<Texture2D> picture = makeTexture(16, 16, [](int x, int y) { return quadrantColor(x, y, 16, 16); });
     DrawList list = framedList();
     list.add(quadOf(picture, Rect(0, 0, 160, 160), Affine::translation(80, 176)));
@@ -326,7 +346,7 @@ TEST_F(RenderTest, PngHoldsTheLastFrame) {
     EXPECT_TRUE(colorNear(frame, 20, 500, kBlackPixel));
 }
 
-TEST_F(RenderTest, WritingToAnUnwritablePathFailsAndSaysWhere) {
+TEST_P(RenderTest, WritingToAnUnwritablePathFailsAndSaysWhere) {
     renderer->present(framedList());
     EXPECT_FALSE(writeScreenshot(*renderer, "/nonexistent-dir/frame.png"));
     ASSERT_FALSE(logLines.empty());
@@ -334,7 +354,7 @@ TEST_F(RenderTest, WritingToAnUnwritablePathFailsAndSaysWhere) {
 }
 
 // The whole path: a running scene with a sprite, drawn by the Director into the offscreen target.
-TEST_F(RenderTest, DirectorDrawsARunningSceneWithASprite) {
+TEST_P(RenderTest, DirectorDrawsARunningSceneWithASprite) {
     Ptr<Texture2D> picture = makeTexture(16, 16, [](int x, int y) { return quadrantColor(x, y, 16, 16); });
     Ptr<Scene> scene = Scene::create();
     Ptr<Sprite> sprite = Sprite::createWithTexture(picture);
@@ -360,7 +380,7 @@ TEST_F(RenderTest, DirectorDrawsARunningSceneWithASprite) {
 }
 
 // Frames of the test data's sprite sheet, drawn by the Director at one pixel per design unit.
-class RenderSheetTest : public EngineFixture {
+class RenderSheetTest : public EngineFixture, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -375,11 +395,14 @@ protected:
 };
 
 // The rotated frame (left half blue, right half yellow, top row white) must come out upright.
-TEST_F(RenderSheetTest, RotatedFrameOfTheSheetDrawsUprightOffscreen) {
+INSTANTIATE_TEST_SUITE_P(Offscreen, RenderSheetTest, ::testing::ValuesIn(offscreenRendererNames()),
+                         rendererName);
+
+TEST_P(RenderSheetTest, RotatedFrameOfTheSheetDrawsUprightOffscreen) {
     ASSERT_EQ(SpriteFrameCache::instance().addSpriteFramesWithFile("media/sheet.plist"), 3);
     GLView::shared().setFrameSize(320, 512);
     GLView::shared().setDesignResolutionSize(320, 512, ResolutionPolicy::ShowAll);
-    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(320, 512);
+    std::unique_ptr<Renderer> renderer = rendererUnderTest(320, 512, logLines);
     ASSERT_TRUE(renderer);
     Ptr<Scene> scene = Scene::create();
     Ptr<Sprite> sprite = Sprite::createWithSpriteFrameName("rotated.png");

@@ -48,6 +48,15 @@ inline ::testing::AssertionResult colorNear(const engine::FramePixels& frame, in
            << "pixel (" << x << ", " << y << ") is " << actual << ", expected " << expected;
 }
 
+// Share of the frame's pixels that are not black: a frame where nothing was drawn matches another too.
+inline double drawnShare(const engine::FramePixels& frame) {
+    std::size_t drawn = 0;
+    for (std::size_t at = 0; at + 3 < frame.rgba.size(); at += 4) {
+        drawn += (frame.rgba[at] | frame.rgba[at + 1] | frame.rgba[at + 2]) != 0 ? 1 : 0;
+    }
+    return frame.rgba.empty() ? 0 : double(drawn) / double(frame.rgba.size() / 4);
+}
+
 // The picture of a PNG file as RGBA; an empty frame when it cannot be read.
 inline engine::FramePixels loadPng(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -13,8 +13,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/resources/FileUtils.h"
+#include "support/OffscreenRenderers.h"
 
 namespace wobblet::test {
 
@@ -58,8 +58,11 @@ GameHarness::GameHarness(HarnessOptions options)
     engine::Application::setCurrentLanguage(options_.deviceLanguage);
     platform_ = std::make_unique<engine::HeadlessPlatform>(options_.frameSize);
     if (options_.offscreen) {
-        platform_->setRenderer(engine::SdlRenderer::createOffscreen(int(options_.frameSize.width),
-                                                                    int(options_.frameSize.height)));
+        const std::vector<std::string>& names = offscreenRendererNames();
+        const std::string name =
+            options_.renderer.empty() && !names.empty() ? names.front() : options_.renderer;
+        platform_->setRenderer(
+            makeOffscreenRenderer(name, int(options_.frameSize.width), int(options_.frameSize.height)));
     }
     if (options_.start) {
         start();

@@ -38,6 +38,7 @@ struct HarnessOptions {
     std::optional<std::string> userJson; // a save file to find at start-up; none: a new player
     std::string resourceRoot;            // empty: the repository's Resources/
     bool offscreen = false;              // render every frame, for screenshots
+    std::string renderer;                // which offscreen renderer; empty: the first the build has
     bool start = true;                   // false: set everything up but do not start the game yet
 };
 
