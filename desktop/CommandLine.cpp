@@ -74,6 +74,14 @@ const std::map<std::string, ValueSetter, std::less<>>& valueOptions() {
              o.seed = *seed;
              return std::nullopt;
          }},
+        {"--renderer",
+         [](Options& o, const std::string& v) -> std::optional<std::string> {
+             if (v != "gles" && v != "sdl") {
+                 return "must be gles or sdl";
+             }
+             o.renderer = v == "gles" ? RendererChoice::Gles : RendererChoice::Sdl;
+             return std::nullopt;
+         }},
         {"--lang", text(&Options::lang)},
         {"--data-dir", text(&Options::dataDir)},
         {"--resources", text(&Options::resources)},
@@ -131,6 +139,7 @@ const char* usageText() {
     return "usage: wobblet [--headless] [--frames N] [--size WxH] [--seed N] [--lang LOCALE]\n"
            "               [--data-dir DIR] [--resources DIR] [--input FILE] [--autoplay]\n"
            "               [--screenshot FILE.png] [--dump-tree FILE.json] [--log FILE] [--fullscreen]\n"
+           "               [--renderer gles|sdl]\n"
            "\n"
            "  --headless          no window and no audio; each frame is exactly 1/60 s\n"
            "  --frames N          headless: run N frames, then exit (default 600)\n"
@@ -144,7 +153,8 @@ const char* usageText() {
            "  --screenshot FILE   write the last frame as PNG\n"
            "  --dump-tree FILE    write the running scene's node tree as JSON at exit\n"
            "  --log FILE          write the log to FILE instead of stderr\n"
-           "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n";
+           "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --renderer gles|sdl who draws (default: GLES 2 when it can be had, else SDL)\n";
 }
 
 } // namespace wobblet::desktop

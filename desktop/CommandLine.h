@@ -11,6 +11,9 @@
 
 namespace wobblet::desktop {
 
+// Who draws: GLES 2 when it can be had (offscreen EGL headless), otherwise SDL; or one of them by name.
+enum class RendererChoice { Automatic, Gles, Sdl };
+
 struct Options {
     bool headless = false;
     int frames = 600; // headless only: how many frames to run (start-up runs before frame 1)
@@ -25,6 +28,7 @@ struct Options {
     std::string dumpTree;   // JSON of the running scene's tree at exit
     std::string logFile;    // the log goes here instead of stderr
     bool fullscreen = false;
+    RendererChoice renderer = RendererChoice::Automatic; // --renderer gles|sdl
 };
 
 struct UsageRequest {};

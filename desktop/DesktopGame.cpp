@@ -16,6 +16,7 @@
 #include "desktop/Autoplay.h"
 #include "desktop/DesktopHostControl.h"
 #include "desktop/DesktopPaths.h"
+#include "desktop/HeadlessRenderer.h"
 #include "desktop/InputReplay.h"
 #include "desktop/InputTarget.h"
 #include "desktop/KeyboardPlay.h"
@@ -29,7 +30,6 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/render/sdl/SdlRenderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 
@@ -253,8 +253,7 @@ std::uint64_t DesktopGame::autoplaySeed() const {
 int DesktopGame::runHeadless() {
     engine::HeadlessPlatform platform(options_.size);
     if (!options_.screenshot.empty()) {
-        platform.setRenderer(
-            engine::SdlRenderer::createOffscreen(int(options_.size.width), int(options_.size.height)));
+        platform.setRenderer(makeHeadlessRenderer(options_.renderer, options_.size));
     }
     GameApp app;
     HeadlessInput input(platform);

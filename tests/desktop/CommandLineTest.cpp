@@ -12,11 +12,11 @@ Options parsedOptions(std::vector<std::string> arguments) {
 }
 
 TEST(CommandLineTest, EveryOptionIsRead) {
-    Options o =
-        parsedOptions({"--headless",  "--frames", "90",     "--size",     "480x320",      "--seed",
-                       "42",          "--lang",   "zh_TW",  "--data-dir", "/tmp/d",       "--resources",
-                       "/tmp/r",      "--input",  "in.txt", "--autoplay", "--screenshot", "s.png",
-                       "--dump-tree", "t.json",   "--log",  "l.txt",      "--fullscreen"});
+    Options o = parsedOptions({"--headless", "--frames",     "90",           "--size",      "480x320",
+                               "--seed",     "42",           "--lang",       "zh_TW",       "--data-dir",
+                               "/tmp/d",     "--resources",  "/tmp/r",       "--input",     "in.txt",
+                               "--autoplay", "--screenshot", "s.png",        "--dump-tree", "t.json",
+                               "--log",      "l.txt",        "--fullscreen", "--renderer",  "sdl"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 90);
     EXPECT_EQ(o.size, engine::Size(480, 320));
@@ -30,6 +30,8 @@ TEST(CommandLineTest, EveryOptionIsRead) {
     EXPECT_EQ(o.dumpTree, "t.json");
     EXPECT_EQ(o.logFile, "l.txt");
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.renderer, RendererChoice::Sdl);
+    EXPECT_EQ(parsedOptions({"--renderer=gles"}).renderer, RendererChoice::Gles);
 }
 
 TEST(CommandLineTest, DefaultsAndInlineValues) {
@@ -37,6 +39,7 @@ TEST(CommandLineTest, DefaultsAndInlineValues) {
     EXPECT_FALSE(defaults.headless);
     EXPECT_EQ(defaults.size, engine::Size(640, 1024));
     EXPECT_FALSE(defaults.seed.has_value());
+    EXPECT_EQ(defaults.renderer, RendererChoice::Automatic);
 
     Options inlined = parsedOptions({"--frames=5", "--size=320x480"});
     EXPECT_EQ(inlined.frames, 5);
@@ -58,6 +61,7 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"--seed", "-3"}, "--seed"},
         {{"--lang", ""}, "empty"},
         {{"--headless=yes"}, "--headless=yes"},
+        {{"--renderer", "vulkan"}, "gles or sdl"},
     };
     for (const Case& c : cases) {
         ParseResult result = parseCommandLine(c.arguments);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 #include <json/reader.h>
@@ -210,12 +211,68 @@ TEST_F(WobbletCommand, TheFacebookButtonHandsItsAddressToXdgOpenAsOneArgument) {
     EXPECT_EQ(readFile(record), "1\nhttps://wobblet.example/facebook\n");
 }
 
-TEST_F(WobbletCommand, ScreenshotIsAPngOfTheFrameSize) {
-    ProgramResult result = run({"--size", "360x600", "--frames", "5", "--screenshot", dir.path("shot.png")});
-    ASSERT_EQ(result.status, 0) << result.err;
-    const auto [width, height] = pngSize(readFile(dir.path("shot.png")));
-    EXPECT_EQ(width, 360u);
-    EXPECT_EQ(height, 600u);
+// One variable of the environment, for as long as a test needs it; null unsets it.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        set(value);
+    }
+    ~EnvironmentVariable() { set(old_ ? old_->c_str() : nullptr); }
+
+private:
+    void set(const char* value) const {
+        if (value) {
+            setenv(name_, value, 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Headless screenshots draw with GLES 2 on offscreen EGL when it can be had, otherwise with SDL; the log
+// says which, and why not GLES 2. A machine without EGL is one where EGL's loader finds no vendor.
+TEST_F(WobbletCommand, ScreenshotIsAPngOfTheFrameSizeAndTheLogSaysWhoDrewIt) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool withEgl;
+        const char* drew;
+    };
+    const Case cases[] = {
+        {{}, true, "renderer: gles2 (offscreen EGL)"},
+        {{"--renderer", "gles"}, true, "renderer: gles2 (offscreen EGL)"},
+        {{"--renderer", "sdl"}, true, "renderer: sdl (offscreen software)"},
+        {{}, false, "renderer: sdl (offscreen software)"},
+        {{"--renderer", "gles"}, false, "renderer: sdl (offscreen software)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.arguments.empty() ? "no --renderer" : c.arguments[1])
+                                          << (c.withEgl ? "" : ", no EGL"));
+        const std::string noVendor = dir.path("no-such-vendor.json");
+        const EnvironmentVariable vendors("__EGL_VENDOR_LIBRARY_FILENAMES",
+                                          c.withEgl ? nullptr : noVendor.c_str());
+        std::vector<std::string> arguments = {"--size", "360x600",          "--frames",
+                                              "5",      "--screenshot",     dir.path("shot.png"),
+                                              "--log",  dir.path("log.txt")};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::filesystem::remove(dir.path("shot.png"));
+        ProgramResult result = run(arguments);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const auto [width, height] = pngSize(readFile(dir.path("shot.png")));
+        EXPECT_EQ(width, 360u);
+        EXPECT_EQ(height, 600u);
+        const std::string log = readFile(dir.path("log.txt"));
+        EXPECT_THAT(log, HasSubstr(std::string(c.drew) + "\n"));
+        const bool askedForSdl = !c.arguments.empty() && c.arguments[1] == "sdl";
+        EXPECT_EQ(log.find("EGL offscreen: no surfaceless platform") != std::string::npos,
+                  !c.withEgl && !askedForSdl)
+            << log;
+    }
 }
 
 TEST_F(WobbletCommand, SameSeedAndScriptGiveTheSameLogAndTree) {
