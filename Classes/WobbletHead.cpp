@@ -252,10 +252,14 @@ void WobbletHead::starEffect() {
 
 // --- hits ---
 
+bool WobbletHead::takesTaps() const {
+    return state == kStateUp && scene->inPlay() &&
+           (!(scene->dummyTime > 0) || (kind == kKindDummy && dummyHit));
+}
+
 bool WobbletHead::claims(engine::Touch* touch) const {
     const Vec2 point = parent()->convertToNodeSpace(touch->location());
-    return boundingBox().containsPoint(point) && state == kStateUp && !(scene->gameOverDelay > 0) &&
-           !scene->paused && (!(scene->dummyTime > 0) || (kind == kKindDummy && dummyHit));
+    return boundingBox().containsPoint(point) && takesTaps();
 }
 
 bool WobbletHead::touchBegan(engine::Touch* touch) {

@@ -55,6 +55,9 @@ public:
     void starEffect();
     // From home + (0, 68) back into the hole with a shake, then ready().
     void runHitSink();
+    // Whether a touch on it would be claimed now: it is up, the game is in play and, while a dummy holds
+    // the board, it is that dummy.
+    bool takesTaps() const;
 
     int state = kStateHidden;
     WobbletScene* scene = nullptr; // the owner of the board; not owned

@@ -714,6 +714,10 @@ void WobbletScene::doMenu() {
     addChild(optionLayer, kOverlayZ);
 }
 
+bool WobbletScene::inPlay() const {
+    return !paused && !(gameOverDelay > 0) && !gameOver;
+}
+
 void WobbletScene::showStatistics() {
     gameOver = true;
     unscheduleUpdate();

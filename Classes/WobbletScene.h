@@ -73,6 +73,8 @@ public:
     // The pause panel's resume: restarts exactly what doMenu stopped and clears `paused`.
     void resumeFromPause();
     void showStatistics();
+    // Neither paused nor ending nor over: taps may score. From the game-over popup on, nothing does.
+    bool inPlay() const;
 
     // --- state record ---
     tagGameMode gameMode = kGameModeClassic;

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptCase{"GameOverDelay", [](WobbletScene& s, WobbletHead&) { s.gameOverDelay = 1.0f; }, false},
         AcceptCase{"Paused", [](WobbletScene& s, WobbletHead&) { s.paused = true; }, false},
         AcceptCase{"DummyStateOfAnother", [](WobbletScene& s, WobbletHead&) { s.dummyTime = 3.0f; }, false},
-        AcceptCase{"SummaryShown", [](WobbletScene& s, WobbletHead&) { s.gameOverDelay = -1; }, true}),
+        AcceptCase{"SummaryShown", [](WobbletScene& s, WobbletHead&) { s.showStatistics(); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HitTest, AnUnclaimedTouchReachesTheCreatureBehindAndAnEmptyHoleCostsNothing) {

@@ -359,6 +359,32 @@ TEST(RulesTest, ABombAtThreeHeartsEndsTheGameAndTheSummarySlidesDown) {
     EXPECT_FALSE(game.scene->paused);
 }
 
+// A wobblet raised while the game-over popup shows is still up when the summary slides in; tapped where it
+// shows, below the summary, it scores nothing.
+TEST(RulesTest, NoTapScoresOnceTheGameHasEnded) {
+    PlayGame game(kGameModeClassic);
+    game.startQuiet();
+    WobbletHead* bomb = game.raiseFully(1, 1, -1);
+    game.harness.tapNode(bomb);
+    game.mark();
+    game.stepTo(0.9);
+    WobbletHead* late = game.raise(0, 0, 0.5f, {0});
+
+    game.stepTo(1.65);
+    ASSERT_TRUE(game.scene->gameOver);
+    ASSERT_GT(game.scene->summaryScene->position().y, 200) << "still sliding in";
+    ASSERT_EQ(late->state, WobbletHead::kStateUp);
+    game.tap(late);
+    game.harness.step();
+
+    EXPECT_EQ(late->state, WobbletHead::kStateUp);
+    EXPECT_EQ(game.scene->score, 0);
+    EXPECT_EQ(game.harness.audioCount("playEffect", "sound/hit.mp3"), 1u) << "the bomb's only";
+    const auto* summary = game.harness.find<WobbletSummary>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->score, game.scene->score);
+}
+
 TEST(RulesTest, TimeGameClockStandsDuringADummyState) {
     PlayGame game(kGameModeTime);
     EXPECT_EQ(clockText(*game.scene), "01:30");
