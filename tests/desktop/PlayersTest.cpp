@@ -164,6 +164,60 @@ TEST_F(PlayersTest, KeysTapTheRaisedWobbletOfTheirHoleAndNothingElse) {
     EXPECT_FALSE(keyboard.handle(keyDown(SDL_SCANCODE_ESCAPE))) << "the back key belongs to the platform";
 }
 
+// With a wobblet up in its hole, each of these leaves its key nothing a finger could hit: the key sends no
+// touch, so none lands on a button of the board over it.
+struct KeyBlockCase {
+    const char* name;
+    void (*arrange)(GameHarness&, WobbletScene&);
+};
+
+class PlayersKeyBlockTest : public PlayersTest, public ::testing::WithParamInterface<KeyBlockCase> {};
+
+TEST_P(PlayersKeyBlockTest, AHoleKeyDoesNothing) {
+    WobbletScene* game = startClassicGame();
+    ASSERT_NE(game, nullptr);
+    desktop::KeyboardPlay keyboard(input, [] {});
+    WobbletHead* head = nullptr;
+    for (int frame = 0; frame < 600 && !head; ++frame) {
+        harness.step();
+        head = firstRaised(*game);
+    }
+    ASSERT_NE(head, nullptr) << "no wobblet rose in 10 s";
+    GetParam().arrange(harness, *game);
+    ASSERT_EQ(head->state, WobbletHead::kStateUp);
+    ASSERT_TRUE(GameHarness::isShown(head));
+
+    EXPECT_TRUE(keyboard.handle(keyDown(SDL_Scancode(SDL_SCANCODE_KP_1 + raisedRow * 3 + raisedColumn))));
+    for (int frame = 0; frame < 3; ++frame) {
+        keyboard.beforeFrame();
+        harness.step();
+    }
+    EXPECT_TRUE(input.touches.empty());
+    EXPECT_EQ(head->state, WobbletHead::kStateUp);
+    EXPECT_EQ(harness.find<WobbletScene>(), game) << "the game was left";
+    EXPECT_EQ(harness.host().finishCalls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayersKeyBlockTest,
+    ::testing::Values(KeyBlockCase{"Ending",
+                                   [](GameHarness& harness, WobbletScene& game) {
+                                       game.heartFull[0] = game.heartFull[1] = game.heartFull[2] = false;
+                                       harness.step();
+                                   }},
+                      KeyBlockCase{"Over", // the summary's home button lies where the key would touch
+                                   [](GameHarness& harness, WobbletScene& game) {
+                                       game.showStatistics();
+                                       harness.step(20);
+                                   }},
+                      KeyBlockCase{"Paused", [](GameHarness&, WobbletScene& game) { game.doMenu(); }},
+                      KeyBlockCase{"QuitBoard",
+                                   [](GameHarness& harness, WobbletScene&) {
+                                       harness.pressBack();
+                                       harness.step();
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PlayersTest, PauseKeyPressesThePauseButtonOfAGame) {
     WobbletScene* game = startClassicGame();
     ASSERT_NE(game, nullptr);
