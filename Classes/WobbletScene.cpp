@@ -308,7 +308,7 @@ void WobbletScene::onEnter() {
     WobbletRankLayer::onEnter();
     engine::AudioEngine::instance().playBackgroundMusic("sound/classic_sound.mp3", true);
     if (paused) {
-        pauseSceneAndChildren();
+        pausePlay();
     }
 }
 
@@ -317,26 +317,34 @@ void WobbletScene::onExit() {
     engine::AudioEngine::instance().stopBackgroundMusic();
 }
 
-void WobbletScene::pauseSceneAndChildren() {
-    pauseSchedulerAndActions();
-    // Copied: pausing never changes the children, but the panel (opened after the pause) stays live.
-    const std::vector<engine::Node*> children = this->children();
-    for (auto* child : children) {
-        if (child != optionLayer) {
-            child->pauseSchedulerAndActions();
+std::vector<engine::Node*> WobbletScene::playNodes() const {
+    std::vector<engine::Node*> nodes;
+    std::vector<engine::Node*> pending(children().rbegin(), children().rend());
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        if (node == optionLayer) {
+            continue;
         }
+        nodes.push_back(node);
+        pending.insert(pending.end(), node->children().rbegin(), node->children().rend());
+    }
+    return nodes;
+}
+
+void WobbletScene::pausePlay() {
+    pauseSchedulerAndActions();
+    for (engine::Node* node : playNodes()) {
+        node->pauseSchedulerAndActions();
     }
 }
 
-void WobbletScene::rememberRunningChildren() {
+void WobbletScene::rememberRunningPlay() {
     const auto& scheduler = engine::Director::instance().scheduler();
     const auto& actions = engine::Director::instance().actionManager();
     stoppedByPause.clear();
-    for (engine::Node* child : children()) {
-        if (child != optionLayer) {
-            stoppedByPause.push_back(
-                {child, !scheduler.isTargetPaused(child), !actions.isTargetPaused(child)});
-        }
+    for (engine::Node* node : playNodes()) {
+        stoppedByPause.push_back({node, !scheduler.isTargetPaused(node), !actions.isTargetPaused(node)});
     }
 }
 
@@ -701,10 +709,10 @@ void WobbletScene::doMenu() {
     }
     engine::AudioEngine::instance().playEffect("sound/click.mp3");
     if (!paused) {
-        rememberRunningChildren();
+        rememberRunningPlay();
     }
     paused = true;
-    pauseSceneAndChildren();
+    pausePlay();
     if (optionLayer) {
         optionLayer->removeFromParent(true);
         optionLayer = nullptr;

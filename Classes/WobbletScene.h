@@ -117,7 +117,8 @@ public:
     engine::Sprite* timeDigits[4] = {}; // time mode only
 
 private:
-    // A child that was running when the game was paused, and which of its parts the pause stopped.
+    // A node of the play that was running when the game was paused, and which of its parts the pause
+    // stopped.
     struct StoppedByPause {
         engine::Ptr<engine::Node> node;
         bool scheduler;
@@ -132,8 +133,11 @@ private:
     void buildStateBackgrounds();
     void buildMascot();
     void showReadyPopup();
-    void pauseSceneAndChildren();
-    void rememberRunningChildren();
+    // The scene's whole tree but the pause panel: creatures, popups and effects, also those one level
+    // down in a batch (the combo and critical labels, the x2 cross).
+    std::vector<engine::Node*> playNodes() const;
+    void pausePlay();
+    void rememberRunningPlay();
 
     bool anyWobblet() const;
     void leaveWithoutWobblets();
@@ -150,6 +154,7 @@ private:
     float nextDurationFromTable();
     float stateDuration(double seconds) const;
 
-    // Filled by the first doMenu of a pause; a dummy state's frozen creatures are not in it.
+    // Filled by the first doMenu of a pause; what was already frozen (a dummy state's creatures) is not
+    // restarted.
     std::vector<StoppedByPause> stoppedByPause;
 };

@@ -13,6 +13,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
 
 namespace {
 
@@ -311,6 +312,38 @@ TEST(RulesTest, PauseFreezesTheGameAndASecondPauseReplacesThePanel) {
     game.scene->doMenu();
     EXPECT_EQ(game.harness.findAll<WobbletOption>().size(), 1u);
     EXPECT_EQ(game.scene->optionLayer->parent(), game.scene);
+}
+
+// The critical label and the x2 cross live in the combo batch, a level below the scene's children.
+TEST(RulesTest, PauseFreezesTheEffectsInTheComboBatchAndResumeRunsThemOn) {
+    PlayGame game(kGameModeClassic);
+    game.startQuiet();
+    game.forgiveMisses();
+    game.scene->turnOnMultiplier();
+    WobbletHead* head = game.raiseFully(1, 1, 0.5f, {0});
+    game.tap(head, 1); // critical
+    const engine::Sprite* word = game.scene->criticalDisplay->labelSprite;
+    ASSERT_TRUE(word->isVisible());
+    const engine::Ptr<engine::Node> cross = game.harness.findByFrame("cross2_e1.png"); // kept, should it go
+    ASSERT_NE(cross, nullptr);
+    ASSERT_EQ(cross->parent(), game.scene->comboBatch);
+
+    tapShownButton(game, "game/classic_pause1.png");
+    ASSERT_TRUE(game.scene->paused);
+    const Vec2 crossAt = cross->position();
+    const float wordScale = word->scale();
+    game.stepSeconds(1.5);
+    EXPECT_EQ(word->opacity(), 255);
+    EXPECT_EQ(word->scale(), wordScale);
+    EXPECT_EQ(cross->parent(), game.scene->comboBatch);
+    EXPECT_EQ(cross->position(), crossAt);
+
+    tapShownButton(game, "option/option_resume1.png");
+    game.stepSeconds(1.3);
+    EXPECT_EQ(word->opacity(), 0);
+    EXPECT_EQ(game.harness.findByFrame("cross2_e1.png"), nullptr);
+    EXPECT_EQ(game.harness.findByFrame("cross2_e2.png"), nullptr);
+    EXPECT_EQ(game.harness.findByFrame("cross2_e3.png"), nullptr);
 }
 
 int wholeSeconds(float seconds) {
