@@ -54,10 +54,12 @@ WobbletCombo::WobbletCombo(engine::SpriteBatchNode* comboBatch, bool isCombo) : 
 }
 
 void WobbletCombo::show(Vec2 p, int n) {
-    for (auto* digit : digitSprites) {
-        digit->stopAllActions();
+    // A pop cut short leaves its sprite enlarged; a digit that now only holds would stay so.
+    for (engine::Sprite* sprite :
+         {digitSprites[kHundreds], digitSprites[kTens], digitSprites[kUnits], labelSprite}) {
+        sprite->stopAllActions();
+        sprite->setScale(1.0f);
     }
-    labelSprite->stopAllActions();
 
     const int previousHundreds = value / 100;
     const int previousTens = (value % 100) / 10;

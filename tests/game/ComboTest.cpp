@@ -94,6 +94,18 @@ TEST(ComboTest, WordImageFollowsTheFlagAndSpritesLiveInTheBatch) {
     }
 }
 
+TEST(ComboTest, AShowThatCutsAPopShortLeavesNoDigitEnlarged) {
+    play::PlayGame game(kGameModeClassic);
+    WobbletCombo& display = *game.scene->comboDisplay;
+    display.show(kAt, 10);
+    game.stepSeconds(0.15);
+    ASSERT_GT(display.digitSprites[1]->scale(), 1.1f) << "the tens digit pops";
+    display.show(kAt, 11); // the tens digit holds
+    game.stepSeconds(0.4);
+    EXPECT_FLOAT_EQ(display.digitSprites[1]->scale(), 1.0f);
+    EXPECT_FLOAT_EQ(display.labelSprite->scale(), 1.0f) << "its pop is over";
+}
+
 TEST(ComboTest, SecondShowRestartsTheFadeAndHiddenDigitsKeepTheirPlace) {
     play::PlayGame game(kGameModeClassic);
     WobbletCombo& display = *game.scene->comboDisplay;
