@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
@@ -15,6 +16,10 @@ constexpr int kHundreds = 0;
 constexpr int kTens = 1;
 constexpr int kUnits = 2;
 constexpr float kRaise = 30;
+constexpr float kPopScale = 1.3f;
+// Where the word starts from the point: after three digits, or after one or two.
+constexpr float kWordAfterThreeDigits = 7;
+constexpr float kWordAfterTwoDigits = -3;
 
 engine::SpriteFrame* digitFrame(int digit) {
     char name[32];
@@ -27,8 +32,9 @@ engine::Ptr<engine::FiniteTimeAction> holdAction() {
 }
 
 engine::Ptr<engine::FiniteTimeAction> popAction() {
-    return engine::Sequence::create({engine::ScaleTo::create(0.25f, 1.3f), engine::ScaleTo::create(0, 1.0f),
-                                     engine::DelayTime::create(0.5f), engine::FadeOut::create(0.5f)});
+    return engine::Sequence::create({engine::ScaleTo::create(0.25f, kPopScale),
+                                     engine::ScaleTo::create(0, 1.0f), engine::DelayTime::create(0.5f),
+                                     engine::FadeOut::create(0.5f)});
 }
 
 void showAt(engine::Sprite* sprite, Vec2 position) {
@@ -53,6 +59,14 @@ WobbletCombo::WobbletCombo(engine::SpriteBatchNode* comboBatch, bool isCombo) : 
     labelSprite = word;
 }
 
+float WobbletCombo::keptInside(float x, bool threeDigits) const {
+    // The word grows to the right as it pops: at its largest it must still end inside the design area.
+    const float wordX = x + (threeDigits ? kWordAfterThreeDigits : kWordAfterTwoDigits);
+    const float wordEnd = wordX + labelSprite->contentSize().width * kPopScale;
+    const float overflow = wordEnd - engine::Director::instance().winSize().width;
+    return overflow > 0 ? x - overflow : x;
+}
+
 void WobbletCombo::show(Vec2 p, int n) {
     // A pop cut short leaves its sprite enlarged; a digit that now only holds would stay so.
     for (engine::Sprite* sprite :
@@ -74,19 +88,20 @@ void WobbletCombo::show(Vec2 p, int n) {
     digitSprites[kHundreds]->setVisible(false);
     digitSprites[kTens]->setVisible(false);
 
+    const float x = keptInside(p.x, hundreds != 0);
     const float y = p.y + kRaise;
     if (hundreds != 0) {
-        showAt(digitSprites[kHundreds], Vec2(p.x - 20, y));
-        showAt(digitSprites[kTens], Vec2(p.x - 10, y));
-        showAt(digitSprites[kUnits], Vec2(p.x, y));
-        showAt(labelSprite, Vec2(p.x + 7, y));
+        showAt(digitSprites[kHundreds], Vec2(x - 20, y));
+        showAt(digitSprites[kTens], Vec2(x - 10, y));
+        showAt(digitSprites[kUnits], Vec2(x, y));
+        showAt(labelSprite, Vec2(x + kWordAfterThreeDigits, y));
     } else if (tens != 0) {
-        showAt(digitSprites[kTens], Vec2(p.x - 20, y));
-        showAt(digitSprites[kUnits], Vec2(p.x - 10, y));
-        showAt(labelSprite, Vec2(p.x - 3, y));
+        showAt(digitSprites[kTens], Vec2(x - 20, y));
+        showAt(digitSprites[kUnits], Vec2(x - 10, y));
+        showAt(labelSprite, Vec2(x + kWordAfterTwoDigits, y));
     } else {
-        showAt(digitSprites[kUnits], Vec2(p.x - 10, y));
-        showAt(labelSprite, Vec2(p.x - 3, y));
+        showAt(digitSprites[kUnits], Vec2(x - 10, y));
+        showAt(labelSprite, Vec2(x + kWordAfterTwoDigits, y));
     }
 
     digitSprites[kHundreds]->runAction(hundreds != previousHundreds ? popAction() : holdAction());

@@ -79,6 +79,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ShowCase{-1, 7, {false, false, true}, {0, 0, 150}, 157, {false, false, true}},
                       ShowCase{-1, 35, {false, true, true}, {0, 140, 150}, 157, {false, true, true}}));
 
+struct EdgeCase {
+    const char* name;
+    bool combo; // the combo display, or the critical one
+    int value;
+    float px;        // the tapped wobblet's column
+    float wordStart; // where the word must begin
+};
+
+class ComboEdgeTest : public ::testing::TestWithParam<EdgeCase> {};
+
+// The word pops to 1.3 times its width, growing to the right: at the right column the whole display moves
+// left just so far that the popped word ends at the edge of the 320-unit design area.
+TEST_P(ComboEdgeTest, TheWholeWordStaysInsideTheDesignArea) {
+    const EdgeCase& c = GetParam();
+    play::PlayGame game(kGameModeClassic);
+    WobbletCombo& display = c.combo ? *game.scene->comboDisplay : *game.scene->criticalDisplay;
+    display.show(Vec2(c.px, 196), c.value);
+
+    const engine::Sprite* word = display.labelSprite;
+    EXPECT_NEAR(word->position().x, c.wordStart, 1e-3);
+    EXPECT_NEAR(display.digitSprites[2]->position().x, c.wordStart - 7, 1e-3) << "the units keep their place";
+    for (double t = 0; t < 0.3; t += play::kFrame) {
+        EXPECT_LE(word->boundingBox().maxX(), 320.001f) << "at " << t << " s";
+        game.harness.step();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComboEdgeTest,
+    ::testing::Values(EdgeCase{"CriticalTwoDigitsRightColumn", false, 10, 265, 320 - 54 * 1.3f},
+                      EdgeCase{"ComboThreeDigitsRightColumn", true, 120, 265, 320 - 50 * 1.3f},
+                      EdgeCase{"ComboOneDigitRightColumn", true, 5, 265, 320 - 50 * 1.3f},
+                      EdgeCase{"CriticalThreeDigitsMiddleColumnStays", false, 120, 160, 167}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ComboTest, WordImageFollowsTheFlagAndSpritesLiveInTheBatch) {
     play::PlayGame game(kGameModeClassic);
     EXPECT_EQ(game.scene->comboDisplay->labelSprite->frameName(), "game_combo.png");

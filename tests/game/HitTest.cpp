@@ -241,9 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Rolls, HitCriticalTest,
 
 TEST(HitTest, ComboDisplayShowsFromTheThirdHitBombsIncluded) {
     QuietGame game;
-    WobbletHead* first = game.raise(0, 0, 0.5f, {0});
+    WobbletHead* first = game.raise(2, 0, 0.5f, {0});
     WobbletHead* second = game.raise(1, 0, 0.5f, {0});
-    WobbletHead* bomb = game.raiseFully(2, 0, -1);
+    WobbletHead* bomb = game.raiseFully(0, 0, -1); // far from the right edge, where the display moves in
     WobbletCombo& combo = *game.scene->comboDisplay;
 
     game.tap(first);
