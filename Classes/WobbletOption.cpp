@@ -214,7 +214,7 @@ void WobbletOption::showConfirm(void (WobbletOption::*yesHandler)()) {
     engine::Ptr<engine::Menu> buttons = engine::Menu::create({yes.get(), no.get()});
     buttons->setPosition(0, 0);
     // Left at the menus' priority: the last registered is asked first, so these buttons come before the
-    // panel's, which lie under them, and after a quit confirmation laid over them later.
+    // panel's, which lie under them.
     addChild(buttons);
     panelConfirmMenu = buttons;
 
@@ -235,6 +235,10 @@ void WobbletOption::clearMenu() {
     panelConfirmBoard = nullptr;
     panelConfirmMenu = nullptr;
     panelConfirmLabel = nullptr;
+}
+
+void WobbletOption::quitBoardShown() {
+    clearMenu();
 }
 
 void WobbletOption::doMenu() {

@@ -46,6 +46,10 @@ public:
     engine::Menu* panelConfirmMenu = nullptr;
     engine::LabelTTF* panelConfirmLabel = nullptr;
 
+protected:
+    // One board at a time: the quit board takes the place of the panel's confirmation.
+    void quitBoardShown() override;
+
 private:
     engine::Ptr<engine::MenuItemImage> makeMusicSwitch();
     engine::Ptr<engine::MenuItemImage> makeSoundSwitch();

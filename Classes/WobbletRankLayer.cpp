@@ -39,10 +39,31 @@ WobbletRankLayer::WobbletRankLayer() {
 WobbletRankLayer::~WobbletRankLayer() = default;
 
 void WobbletRankLayer::keyBackClicked() {
-    engine::log("Back button clicked");
-    if (confirmBoard) {
-        clearMenu();
+    if (screenLaidOver()) {
+        clearMenu(); // the key reaches the screen on top too, which shows the one board
+        return;
     }
+    engine::log("Back button clicked");
+    removeQuitBoard();
+    showQuitBoard();
+    quitBoardShown();
+}
+
+bool WobbletRankLayer::screenLaidOver() const {
+    std::vector<const engine::Node*> pending(children().begin(), children().end());
+    while (!pending.empty()) {
+        const engine::Node* node = pending.back();
+        pending.pop_back();
+        const auto* screen = dynamic_cast<const WobbletRankLayer*>(node);
+        if (screen && screen->isRunning() && screen->isKeypadEnabled()) {
+            return true;
+        }
+        pending.insert(pending.end(), node->children().begin(), node->children().end());
+    }
+    return false;
+}
+
+void WobbletRankLayer::showQuitBoard() {
     const engine::Size winSize = engine::Director::instance().winSize();
     const engine::Vec2 centre(winSize.width / 2, winSize.height / 2);
 
@@ -57,7 +78,6 @@ void WobbletRankLayer::keyBackClicked() {
         "option/option_no1.png", "option/option_no2.png", [this](engine::Node*) { clearMenu(); });
     engine::Ptr<engine::Menu> menu = engine::Menu::create({yes.get(), no.get()});
     menu->setPosition(0, 0);
-    reregisterOwnMenus();
     addChild(menu, 0);
     confirmMenu = menu;
 
@@ -69,25 +89,6 @@ void WobbletRankLayer::keyBackClicked() {
     yes->setPosition(centre + kYesOffset);
     no->setPosition(centre + kNoOffset);
     label->setPosition(centre + kQuestionOffset);
-}
-
-// The back key reaches the screen beneath first, so its board was registered before this screen's buttons
-// and would be asked before them while hidden under this screen: a press on the pause panel's music switch
-// would quit. Registered again, this screen's buttons come before every board beneath it, and so does its
-// cover, which takes the taps on its blank parts; registered first, the cover is asked after the buttons.
-void WobbletRankLayer::reregisterOwnMenus() {
-    if (coverBoard && isTouchEnabled()) {
-        setTouchEnabled(false);
-        setTouchEnabled(true);
-    }
-    const std::vector<engine::Node*> children = this->children();
-    for (engine::Node* child : children) {
-        auto* menu = dynamic_cast<engine::Menu*>(child);
-        if (menu && menu->isTouchEnabled()) {
-            menu->setTouchEnabled(false);
-            menu->setTouchEnabled(true);
-        }
-    }
 }
 
 void WobbletRankLayer::coverScreenBeneath(engine::Node* board) {
@@ -123,6 +124,14 @@ void WobbletRankLayer::quitGame() {
 }
 
 void WobbletRankLayer::clearMenu() {
+    const bool shown = confirmBoard != nullptr;
+    removeQuitBoard();
+    if (shown) {
+        quitBoardCleared();
+    }
+}
+
+void WobbletRankLayer::removeQuitBoard() {
     for (engine::Node* node :
          {static_cast<engine::Node*>(confirmBoard), static_cast<engine::Node*>(confirmMenu),
           static_cast<engine::Node*>(confirmLabel)}) {

@@ -1,10 +1,12 @@
 #pragma once
 // The base of every screen layer (menu, options, summary, tutorial, the game scene): the device back key
-// shows a quit confirmation on the layer itself; yes closes the application through the host, no removes
-// the board. A running game goes on under the board. The board's nodes are children of the layer; the
-// members only refer to them. Subclasses must not replace the back-key handling. A screen laid over
-// another can cover it, taking the touches that land on its board so that none reaches the buttons hidden
-// beneath (the quit board of the screen below among them).
+// shows a quit confirmation; yes closes the application through the host, no removes the board. One board
+// at a time: when a screen is laid over another (the options column over the menu, the pause panel or the
+// summary over a game) the screen on top shows it, and the one beneath takes its own away. The board's
+// nodes are children of the layer; the members only refer to them. Subclasses must not replace the
+// back-key handling; they hear of the board through quitBoardShown and quitBoardCleared. A screen laid
+// over another can cover it, taking the touches that land on its board so that none reaches the buttons
+// hidden beneath.
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -29,7 +31,7 @@ public:
     void keyBackClicked() override;
     // Asks the host to close the application.
     void quitGame();
-    // Removes the quit confirmation, if shown.
+    // Removes the quit confirmation, if shown, and then calls quitBoardCleared.
     void clearMenu();
 
     // While covering: claims (and swallows) a touch that lands on the covering board.
@@ -43,15 +45,20 @@ protected:
     // the layer enters the stage.
     void coverScreenBeneath(engine::Node* board);
     void registerWithTouchDispatcher() override;
+    // After the back key has shown this layer's quit board (also when it replaced the one shown).
+    virtual void quitBoardShown() {}
+    // After the quit board has gone through its no button or clearMenu.
+    virtual void quitBoardCleared() {}
 
     engine::Sprite* confirmBoard = nullptr;
     engine::Menu* confirmMenu = nullptr;
     engine::LabelTTF* confirmLabel = nullptr;
 
 private:
-    // Registers the cover, then this layer's own button menus, again, so that they are asked before every
-    // touch delegate registered so far, the cover after the menus.
-    void reregisterOwnMenus();
+    // True when another screen layer, laid over this one, is on the stage with the back key.
+    bool screenLaidOver() const;
+    void removeQuitBoard();
+    void showQuitBoard();
 
     engine::Node* coverBoard = nullptr;
 };

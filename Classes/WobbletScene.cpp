@@ -307,7 +307,7 @@ void WobbletScene::removePopup(engine::Node* node) {
 void WobbletScene::onEnter() {
     WobbletRankLayer::onEnter();
     engine::AudioEngine::instance().playBackgroundMusic("sound/classic_sound.mp3", true);
-    if (paused) {
+    if (playFrozen) {
         pausePlay();
     }
 }
@@ -348,7 +348,15 @@ void WobbletScene::rememberRunningPlay() {
     }
 }
 
-void WobbletScene::resumeFromPause() {
+void WobbletScene::freezePlay() {
+    if (!playFrozen) {
+        rememberRunningPlay();
+        playFrozen = true;
+    }
+    pausePlay();
+}
+
+void WobbletScene::thawPlay() {
     resumeSchedulerAndActions();
     auto& scheduler = engine::Director::instance().scheduler();
     auto& actions = engine::Director::instance().actionManager();
@@ -360,7 +368,26 @@ void WobbletScene::resumeFromPause() {
             actions.resumeTarget(stopped.node.get());
         }
     }
+    playFrozen = false;
+}
+
+void WobbletScene::resumeFromPause() {
     paused = false;
+    if (!underQuitBoard) {
+        thawPlay();
+    }
+}
+
+void WobbletScene::quitBoardShown() {
+    freezePlay();
+    underQuitBoard = true;
+}
+
+void WobbletScene::quitBoardCleared() {
+    underQuitBoard = false;
+    if (!paused) {
+        thawPlay();
+    }
 }
 
 // --- frame update ---
@@ -708,11 +735,9 @@ void WobbletScene::doMenu() {
         return;
     }
     engine::AudioEngine::instance().playEffect("sound/click.mp3");
-    if (!paused) {
-        rememberRunningPlay();
-    }
+    freezePlay();
     paused = true;
-    pausePlay();
+    clearMenu(); // one board at a time: the panel takes the quit board's place, the play stays frozen
     if (optionLayer) {
         optionLayer->removeFromParent(true);
         optionLayer = nullptr;
@@ -723,7 +748,7 @@ void WobbletScene::doMenu() {
 }
 
 bool WobbletScene::inPlay() const {
-    return !paused && !(gameOverDelay > 0) && !gameOver;
+    return !paused && !underQuitBoard && !(gameOverDelay > 0) && !gameOver;
 }
 
 void WobbletScene::showStatistics() {

@@ -70,10 +70,11 @@ public:
     void turnOnIce();
     void updateCombo(engine::Vec2 point);
     void doMenu();
-    // The pause panel's resume: restarts exactly what doMenu stopped and clears `paused`.
+    // The pause panel's resume: clears `paused` and restarts exactly what doMenu stopped.
     void resumeFromPause();
     void showStatistics();
-    // Neither paused nor ending nor over: taps may score. From the game-over popup on, nothing does.
+    // Neither paused, nor frozen under the quit board, nor ending, nor over: taps may score. From the
+    // game-over popup on, nothing does.
     bool inPlay() const;
 
     // --- state record ---
@@ -116,6 +117,11 @@ public:
     engine::Sprite* scoreDigits[8] = {};
     engine::Sprite* timeDigits[4] = {}; // time mode only
 
+protected:
+    // The quit board freezes the game as the pause does; its no button lets it run on.
+    void quitBoardShown() override;
+    void quitBoardCleared() override;
+
 private:
     // A node of the play that was running when the game was paused, and which of its parts the pause
     // stopped.
@@ -138,6 +144,9 @@ private:
     std::vector<engine::Node*> playNodes() const;
     void pausePlay();
     void rememberRunningPlay();
+    // Stops the play (the first call remembers what ran); thawPlay restarts what the first call stopped.
+    void freezePlay();
+    void thawPlay();
 
     bool anyWobblet() const;
     void leaveWithoutWobblets();
@@ -154,7 +163,8 @@ private:
     float nextDurationFromTable();
     float stateDuration(double seconds) const;
 
-    // Filled by the first doMenu of a pause; what was already frozen (a dummy state's creatures) is not
-    // restarted.
+    // Filled when the play freezes; what was already frozen (a dummy state's creatures) is not restarted.
     std::vector<StoppedByPause> stoppedByPause;
+    bool playFrozen = false;
+    bool underQuitBoard = false;
 };

@@ -234,62 +234,71 @@ TEST_F(PauseTest, HomeAndRestartAskFirstOneConfirmationAtATime) {
     EXPECT_EQ(game.find<WobbletOption>(), panel);
 }
 
-// The back key lays the panel's quit board over its confirmation: a tap goes to the board a player sees.
-TEST_F(PauseTest, AQuitBoardOverTheConfirmationTakesTheTapsOnIt) {
+std::size_t boardsOn(const engine::Node* layer) {
+    std::size_t boards = 0;
+    for (const engine::Node* child : layer->children()) {
+        boards += child->textureName() == "option/option_confirm.png" ? 1 : 0;
+    }
+    return boards;
+}
+
+// One board at a time: the back key's quit board takes the place of the panel's confirmation.
+TEST_F(PauseTest, TheQuitBoardTakesThePlaceOfTheConfirmation) {
     struct Case {
         engine::Vec2 where;
         int finishCalls;
-        bool quitBoardLeft;
     };
-    for (const Case& c : {Case{kNo, 0, false}, Case{kYes, 1, true}}) {
+    for (const Case& c : {Case{kNo, 0}, Case{kYes, 1}}) {
         startGame();
         WobbletOption* panel = pause();
         ASSERT_NE(panel, nullptr);
         game.tap(kHome);
+        ASSERT_NE(panel->panelConfirmBoard, nullptr);
         game.pressBack();
         game.step();
+        EXPECT_EQ(panel->panelConfirmBoard, nullptr);
+        EXPECT_EQ(panel->panelConfirmMenu, nullptr);
+        EXPECT_EQ(boardsOn(panel), 1u) << "the quit board alone";
+        EXPECT_EQ(boardsOn(scene), 0u);
         const int finishedBefore = game.host().finishCalls;
-        const auto quitBoardShown = [&] {
-            for (engine::Node* child : panel->children()) {
-                if (child->textureName() == "option/option_confirm.png" &&
-                    child != panel->panelConfirmBoard) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        ASSERT_TRUE(quitBoardShown());
 
         game.tap(c.where);
         game.step();
         EXPECT_EQ(game.host().finishCalls - finishedBefore, c.finishCalls);
-        EXPECT_EQ(quitBoardShown(), c.quitBoardLeft);
-        EXPECT_NE(panel->panelConfirmBoard, nullptr) << "the confirmation underneath stays";
         EXPECT_EQ(game.find<WobbletScene>(), scene) << "the game was not left";
+        if (c.finishCalls == 0) {
+            EXPECT_EQ(game.findByTexture("option/option_confirm.png"), nullptr) << "one no, no board left";
+            EXPECT_EQ(game.find<WobbletOption>(), panel);
+            EXPECT_TRUE(scene->paused);
+        }
     }
 }
 
-// The back key also lays a board on the game, hidden under the panel; its buttons must not take the
-// presses meant for the panel's music switch and restart button, which lie over them.
-TEST_F(PauseTest, ThePanelsButtonsAnswerOverTheGamesHiddenQuitBoard) {
+// A quit board over the running game, then the pause button: the panel takes the board's place and the game
+// stays frozen until resume.
+TEST_F(PauseTest, ThePausePanelTakesTheQuitBoardsPlace) {
     startGame();
-    WobbletOption* panel = pause();
-    ASSERT_NE(panel, nullptr);
+    game.stepSeconds(2.5); // past the ready popup
     game.pressBack();
     game.step();
-    game.tap(kNo); // the panel's own quit board, the one on top
-    std::size_t gameBoards = 0;
-    for (engine::Node* child : scene->children()) {
-        gameBoards += child->textureName() == "option/option_confirm.png" ? 1 : 0;
-    }
-    ASSERT_EQ(gameBoards, 1u) << "still there, under the panel";
+    ASSERT_EQ(boardsOn(scene), 1u);
+    const float elapsed = scene->elapsedTime;
 
-    game.tap(kMusic1);
-    EXPECT_EQ(game.host().finishCalls, 0);
+    WobbletOption* panel = pause();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(boardsOn(scene), 0u);
+    EXPECT_EQ(game.findByTexture("option/option_confirm.png"), nullptr);
+    EXPECT_TRUE(scene->paused);
+    game.stepSeconds(1);
+    EXPECT_EQ(scene->elapsedTime, elapsed);
+
+    game.tap(kMusic1); // the panel's buttons answer
     EXPECT_FLOAT_EQ(WobbletUser::sharedUser()->volume, 0.0f);
-    game.tap(kRestart);
-    EXPECT_NE(panel->panelConfirmBoard, nullptr);
-    EXPECT_EQ(game.find<WobbletScene>(), scene);
+    EXPECT_EQ(game.host().finishCalls, 0);
+    game.tap(kResume);
+    game.stepSeconds(0.5);
+    EXPECT_FALSE(scene->paused);
+    EXPECT_GT(scene->elapsedTime, elapsed + 0.4f);
 }
 
 TEST_F(PauseTest, YesOverTheMusicSwitchGoesHomeWithoutTogglingIt) {

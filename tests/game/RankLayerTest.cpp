@@ -1,11 +1,13 @@
 // The quit confirmation of every screen, through the running game: the back key, the yes and no
-// buttons, two screens on the stage at once, and taps on a screen laid over a hidden board.
+// buttons, one board when two screens are on the stage at once, and a game frozen under its board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "PlayFixture.h"
 #include "WobbletLanguage.h"
+#include "WobbletMenu.h"
 #include "WobbletOption.h"
 #include "WobbletRankLayer.h"
 #include "WobbletScene.h"
@@ -21,6 +23,7 @@ using wobblet::test::GameHarness;
 const engine::Vec2 kCentre{160, 256};
 const engine::Vec2 kYes = kCentre + engine::Vec2(28, -20);
 const engine::Vec2 kNo = kCentre + engine::Vec2(-28, -20);
+const engine::Vec2 kOptions = kCentre + engine::Vec2(-120, -155);
 
 // A screen that adds nothing to the base layer.
 class PlainScreen : public WobbletRankLayer {};
@@ -86,64 +89,89 @@ TEST(RankLayerTest, YesAsksTheHostToFinish) {
     EXPECT_EQ(game.host().finishCalls, 1);
 }
 
-TEST(RankLayerTest, EachScreenOnTheStageShowsItsOwnBoardAndNoRemovesOnlyOne) {
+TEST(RankLayerTest, OnlyTheScreenOnTopShowsABoardAndOneNoTakesItAway) {
     GameHarness game;
     TwoScreens screens(game);
 
     game.pressBack();
     game.step();
-    ASSERT_EQ(boardsOf(screens.below).size(), 1u);
-    ASSERT_EQ(boardsOf(screens.above).size(), 1u);
-
-    game.tap(kNo); // on the board drawn on top
-
-    EXPECT_EQ(boardsOf(screens.above).size(), 0u);
-    EXPECT_EQ(boardsOf(screens.below).size(), 1u);
-    EXPECT_EQ(game.findAll<engine::LabelTTF>().size(), 1u);
-    EXPECT_EQ(game.host().finishCalls, 0);
+    EXPECT_EQ(boardsOf(screens.above).size(), 1u);
+    EXPECT_EQ(boardsOf(screens.below).size(), 0u);
+    EXPECT_EQ(game.logCount("Back button clicked"), 1u);
 
     game.tap(kNo);
     EXPECT_EQ(boardsOf(screens.below).size() + boardsOf(screens.above).size(), 0u);
     EXPECT_EQ(game.findByTexture("option/option_no1.png"), nullptr);
+    EXPECT_EQ(game.findAll<engine::LabelTTF>().size(), 0u);
+    EXPECT_EQ(game.host().finishCalls, 0);
 }
 
-TEST(RankLayerTest, AGameGoesOnUnderTheBoard) {
+// The menu's buttons stay active under its board: the options column opened then is laid over the menu,
+// and the next back key moves the board onto it.
+TEST(RankLayerTest, ABoardBeneathGoesWhenTheScreenLaidOverItShowsOne) {
     GameHarness game;
-    engine::Director::instance().replaceScene(WobbletScene::sceneWithGameMode(kGameModeTime));
-    game.stepSeconds(3); // past the ready popup
-    auto* scene = game.find<WobbletScene>();
-    ASSERT_NE(scene, nullptr);
-    const float elapsed = scene->elapsedTime;
-    const float timeLeft = scene->timeLeft;
+    game.step();
+    auto* menu = game.find<WobbletMenu>();
+    ASSERT_NE(menu, nullptr);
+    game.pressBack();
+    game.step();
+    ASSERT_EQ(boardsOf(menu).size(), 1u);
+    game.tap(kOptions);
+    auto* column = game.find<WobbletOption>();
+    ASSERT_NE(column, nullptr);
 
     game.pressBack();
-    game.stepSeconds(1);
-
-    EXPECT_EQ(boardsOf(scene).size(), 1u);
-    EXPECT_NEAR(scene->elapsedTime - elapsed, 1.0f, 0.05f);
-    EXPECT_NEAR(timeLeft - scene->timeLeft, 1.0f, 0.05f);
+    game.step();
+    EXPECT_EQ(boardsOf(menu).size(), 0u);
+    EXPECT_EQ(boardsOf(column).size(), 1u);
+    game.tap(kNo);
+    EXPECT_EQ(game.findByTexture("option/option_confirm.png"), nullptr);
+    EXPECT_EQ(game.host().finishCalls, 0);
 }
 
-// The back key builds a board on the game too, hidden under the screen laid over it; "no" on the board on
-// top leaves that one. A tap where the top screen has no button must not reach the hidden board's yes,
-// while the top screen's own buttons and the board drawn over it still answer.
-struct CoverCase {
+// The player lost every heart while deciding: under the board the game is frozen as under the pause.
+TEST(RankLayerTest, TheQuitBoardFreezesAGameAndNoLetsItRunOn) {
+    play::PlayGame game(kGameModeClassic);
+    game.startQuiet();
+    WobbletHead* head = game.raiseFully(1, 2, 0.5f, {0});
+    const engine::Vec2 standing = head->position();
+    const float elapsed = game.scene->elapsedTime;
+
+    game.harness.pressBack();
+    game.harness.step();
+    ASSERT_EQ(boardsOf(game.scene).size(), 1u);
+    game.tap(head);
+    game.stepSeconds(10);
+    EXPECT_EQ(head->state, WobbletHead::kStateUp) << "no tap is taken under the board";
+    EXPECT_EQ(head->position(), standing);
+    EXPECT_EQ(game.scene->elapsedTime, elapsed);
+    EXPECT_TRUE(game.scene->heartFull[2]);
+
+    game.harness.tap(kNo);
+    game.stepSeconds(1.5);
+    EXPECT_EQ(boardsOf(game.scene).size(), 0u);
+    EXPECT_GT(game.scene->elapsedTime, elapsed + 1.4f);
+    EXPECT_EQ(head->state, WobbletHead::kStateHidden) << "it ran on and sank";
+    EXPECT_FALSE(game.scene->heartFull[2]) << "untapped, it cost a heart";
+}
+
+// A screen laid over a game (the summary, the pause panel) shows the one board; after one no its own
+// buttons answer, and the game never had a board.
+struct LaidOverCase {
     const char* name;
     WobbletRankLayer* (*layOver)(GameHarness&, WobbletScene*);
-    engine::Vec2 blank;  // on the top screen, on no button of its own
     engine::Vec2 button; // one of the top screen's buttons
     bool (*answered)(GameHarness&, WobbletScene*);
 };
 
-TEST(RankLayerTest, ATapOnAScreenLaidOverAnotherNeverReachesTheHiddenBoard) {
-    const CoverCase cases[] = {
+TEST(RankLayerTest, TheBackKeyOverAScreenLaidOnAGameShowsOneBoardOnTop) {
+    const LaidOverCase cases[] = {
         {"summary",
          [](GameHarness& game, WobbletScene* scene) -> WobbletRankLayer* {
              scene->showStatistics();
              game.stepSeconds(0.6); // slid into view
              return game.find<WobbletSummary>();
          },
-         kYes, // below the time row, over the hidden yes
          kCentre + engine::Vec2(-30, -111),
          [](GameHarness& game, WobbletScene* scene) {
              auto* fresh = game.find<WobbletScene>();
@@ -155,13 +183,12 @@ TEST(RankLayerTest, ATapOnAScreenLaidOverAnotherNeverReachesTheHiddenBoard) {
              game.step();
              return game.find<WobbletOption>();
          },
-         kCentre + engine::Vec2(0, 45), // on the panel, over the hidden board
          kCentre + engine::Vec2(-78, 27),
          [](GameHarness& game, WobbletScene* scene) {
              return game.find<WobbletOption>() == nullptr && !scene->paused;
          }},
     };
-    for (const CoverCase& c : cases) {
+    for (const LaidOverCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameHarness game;
         engine::Director::instance().replaceScene(WobbletScene::sceneWithGameMode(kGameModeClassic));
@@ -173,20 +200,10 @@ TEST(RankLayerTest, ATapOnAScreenLaidOverAnotherNeverReachesTheHiddenBoard) {
 
         game.pressBack();
         game.step();
+        EXPECT_EQ(boardsOf(top).size(), 1u);
+        EXPECT_EQ(boardsOf(scene).size(), 0u);
         game.tap(kNo);
-        ASSERT_EQ(boardsOf(top).size(), 0u);
-        ASSERT_EQ(boardsOf(scene).size(), 1u) << "still there, hidden";
-
-        game.tap(c.blank);
-        game.step();
-        EXPECT_EQ(game.host().finishCalls, 0);
-        EXPECT_EQ(boardsOf(scene).size(), 1u);
-
-        game.pressBack();
-        game.step();
-        game.tap(kNo);
-        EXPECT_EQ(boardsOf(top).size(), 0u) << "the board on top answered";
-        EXPECT_EQ(boardsOf(scene).size(), 1u);
+        EXPECT_EQ(game.findByTexture("option/option_confirm.png"), nullptr);
 
         game.tap(c.button);
         game.step();

@@ -198,8 +198,7 @@ std::vector<engine::Node*> shownWithTexture(const GameHarness& harness, std::str
 
 } // namespace
 
-// Every screen layer on the stage opens a board of its own (a summary over its game: two), and each
-// no button takes away only its own.
+// The back key opens one quit board, on the screen on top, and each no button takes away one board.
 ::testing::AssertionResult screenAnswers(GameHarness& harness) {
     const char* const board = "option/option_confirm.png";
     harness.stepSeconds(3); // lets a scene change or the summary's slide finish
