@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ pkg-config libjsoncpp-dev libspng-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          libpugixml-dev googletest libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
+          libx11-dev libpugixml-dev googletest libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
           libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri python3 python3-fonttools "$@")
 
 missing=()

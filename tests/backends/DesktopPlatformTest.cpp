@@ -28,6 +28,9 @@
 #include "engine/resources/Texture2D.h"
 #include "engine/scene/Scene.h"
 
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <SDL_syswm.h>
+
 using namespace engine;
 using namespace render_test;
 
@@ -215,6 +218,21 @@ private:
     bool started_;
 };
 
+// What the X server has made of the window, whatever SDL believes its size to be.
+std::optional<Size> realWindowSize(Uint32 windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
+        return std::nullopt;
+    }
+    return Size(float(attributes.width), float(attributes.height));
+}
+
 class DesktopPlatformTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -256,6 +274,58 @@ protected:
     DesktopPlatform& makePlatform(DesktopOptions options) {
         platform_.emplace(std::move(options));
         return *platform_;
+    }
+
+    // Under Xvfb no window manager takes a fullscreen request. Whatever the way in (the option, a toggle)
+    // and back out, the window must have the size the game lays itself out for: toggled three times, it
+    // is seen before each toggle and at the end.
+    void toggleThriceFrom(bool startFullscreen) {
+        const VideoKeptUp video;
+        ASSERT_TRUE(video.started()) << SDL_GetError();
+        SDL_Rect display{};
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+        const Size whole(float(display.w), float(display.h));
+        const Size windowed(400, 900);
+        ASSERT_TRUE(windowed.width <= whole.width && windowed.height <= whole.height) << "a larger screen";
+
+        Uint32 windowId = 0;
+        struct Seen {
+            std::optional<Size> real;
+            Size laidOut;
+        };
+        std::vector<Seen> seen;
+        DesktopOptions options = optionsWith(windowed, [&](DesktopPlatform& self, int frame) {
+            if (frame % 5 == 3) {
+                seen.push_back({realWindowSize(windowId), GLView::shared().frameSize()});
+                self.toggleFullscreen();
+            }
+            if (frame == 14) {
+                seen.push_back({realWindowSize(windowId), GLView::shared().frameSize()});
+                self.quit();
+            }
+        });
+        options.fullscreen = startFullscreen;
+        options.eventHook = [&windowId](const SDL_Event& event) {
+            if (event.type == SDL_WINDOWEVENT && event.window.windowID != 0) {
+                windowId = event.window.windowID;
+            }
+            return isStrayInput(event);
+        };
+        DesktopPlatform& platform = makePlatform(std::move(options));
+        ASSERT_EQ(runFor(platform, 100), 0) << ::testing::PrintToString(logLines);
+
+        ASSERT_EQ(seen.size(), 4u);
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            const bool fullscreen = (i % 2 == 0) == startFullscreen;
+            ASSERT_TRUE(seen[i].real) << "no X window to measure";
+            EXPECT_EQ(*seen[i].real, fullscreen ? whole : windowed) << "seen " << i;
+            EXPECT_EQ(seen[i].laidOut, *seen[i].real) << "seen " << i;
+        }
+        const GLView& view = GLView::shared();
+        const float scale = std::min(view.frameSize().width / 320, view.frameSize().height / 512);
+        EXPECT_EQ(view.designResolutionSize(), Size(320, 512));
+        EXPECT_FLOAT_EQ(view.scaleX(), scale);
+        EXPECT_FLOAT_EQ(view.viewport().minX(), (view.frameSize().width - 320 * scale) / 2);
     }
 
     RecordingApp app;
@@ -307,28 +377,14 @@ TEST_F(DesktopPlatformTest, WindowIsShrunkToFitTheDisplay) {
     EXPECT_NEAR(window.width / window.height, frame.width / frame.height, 0.01);
 }
 
-TEST_F(DesktopPlatformTest, ToggledFullscreenRefitsTheShowAllView) {
-    const VideoKeptUp video;
-    ASSERT_TRUE(video.started()) << SDL_GetError();
-    SDL_Rect display{};
-    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+// Fullscreen without a window manager: F11 left the window as it was while the game laid itself out for
+// the whole screen, and F11 again did not bring it back.
+TEST_F(DesktopPlatformTest, FullscreenToggledFromAWindowKeepsTheLayoutToTheWindowsRealSize) {
+    toggleThriceFrom(false);
+}
 
-    DesktopPlatform& platform =
-        makePlatform(optionsWith(Size(320, 512), [](DesktopPlatform& self, int frame) {
-            if (frame == 2) {
-                self.toggleFullscreen();
-            }
-            if (frame > 2 && GLView::shared().frameSize().width > 320) {
-                self.quit();
-            }
-        }));
-    ASSERT_EQ(runFor(platform, 300), 0) << ::testing::PrintToString(logLines);
-    const GLView& view = GLView::shared();
-    ASSERT_EQ(view.frameSize(), Size(float(display.w), float(display.h)));
-    const float scale = std::min(display.w / 320.0f, display.h / 512.0f);
-    EXPECT_EQ(view.designResolutionSize(), Size(320, 512));
-    EXPECT_FLOAT_EQ(view.scaleX(), scale);
-    EXPECT_FLOAT_EQ(view.viewport().minX(), (display.w - 320 * scale) / 2);
+TEST_F(DesktopPlatformTest, FullscreenFromTheStartKeepsTheLayoutToTheWindowsRealSize) {
+    toggleThriceFrom(true);
 }
 
 // One run, one batch of events in order: what each reaches, and what it must not.

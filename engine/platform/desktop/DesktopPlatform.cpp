@@ -13,6 +13,7 @@
 #include "engine/core/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/desktop/WindowManagerQuery.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
 namespace engine {
@@ -56,6 +57,10 @@ struct DesktopPlatform::Impl {
     bool animationStoppedHere = false;
     bool mouseDown = false;
     Vec2 lastMouse; // drawable pixels
+    // Fullscreen where no window manager takes the request: the window covers the display itself, and
+    // gets back this place when it leaves.
+    bool coveringDisplay = false;
+    SDL_Rect windowedPlace{};
 
     ~Impl() {
         if (Director::instance().renderer() == renderer.get()) {
@@ -86,10 +91,8 @@ struct DesktopPlatform::Impl {
             return false;
         }
         const SDL_Point size = windowSizeFor(options.frameSize);
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options.fullscreen) {
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        }
+        // Hidden until run() shows it, so that it can go fullscreen first in whichever way works here.
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
         window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   size.x, size.y, flags);
         if (!window) {
@@ -97,7 +100,50 @@ struct DesktopPlatform::Impl {
                 SDL_GetError());
             return false;
         }
+        if (options.fullscreen) {
+            setFullscreen(true);
+        }
         return true;
+    }
+
+    bool isFullscreen() const {
+        return coveringDisplay || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    void setFullscreen(bool on) {
+        if (coveringDisplay || !windowManagerTakesFullscreen(window)) {
+            on ? coverDisplay() : leaveDisplay();
+        } else if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            log("cannot toggle fullscreen: %s", SDL_GetError());
+        }
+    }
+
+    // Without a window manager the X server resizes the window as asked, so SDL's size stays the true
+    // one, and the view is laid out for it at once.
+    void coverDisplay() {
+        const int display = SDL_GetWindowDisplayIndex(window);
+        SDL_Rect bounds{};
+        if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+            log("cannot go fullscreen: %s", SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+        SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+        log("no window manager takes fullscreen here: the window covers the display (%d x %d)", bounds.w,
+            bounds.h);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        coveringDisplay = true;
+        refitView();
+    }
+
+    void leaveDisplay() {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowedPlace.w, windowedPlace.h);
+        SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
+        coveringDisplay = false;
+        refitView();
     }
 
     // Vsync paces for us only when the display refreshes at least as often as frames are wanted.
@@ -350,12 +396,8 @@ void DesktopPlatform::quit() {
 }
 
 void DesktopPlatform::toggleFullscreen() {
-    if (!impl_->window) {
-        return;
-    }
-    const bool fullscreen = SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        log("cannot toggle fullscreen: %s", SDL_GetError());
+    if (impl_->window) {
+        impl_->setFullscreen(!impl_->isFullscreen());
     }
 }
 

@@ -3,7 +3,8 @@
 // the Director's animation interval, mouse as a single touch, Escape / Backspace / the Android back key as
 // the back key, resize re-fits the show-all view, focus lost or minimised sends the application to the
 // background (and stops animation), focus regained brings it back, closing the window runs the background
-// sequence and quits.
+// sequence and quits. Fullscreen is the window manager's; where none takes it, the window covers the
+// display itself.
 #include <functional>
 #include <memory>
 #include <string>
