@@ -13,6 +13,7 @@
 #include "WobbletLanguage.h"
 #include "WobbletOption.h"
 #include "WobbletSummary.h"
+#include "WobbletUser.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
@@ -65,6 +66,17 @@ engine::Sprite* addPicture(engine::Node* parent, const char* picture, Vec2 posit
     sprite->setPosition(position);
     parent->addChild(sprite, z);
     return sprite;
+}
+
+int& bestOfMode(WobbletUser& user, tagGameMode mode) {
+    switch (mode) {
+    case kGameModeTime:
+        return user.mode2_best;
+    case kGameModeCrazy:
+        return user.mode3_best;
+    default:
+        return user.mode1_best;
+    }
 }
 
 engine::Sprite* addFrame(engine::Node* parent, const char* frame, Vec2 position, int z) {
@@ -747,6 +759,20 @@ void WobbletScene::doMenu() {
     addChild(optionLayer, kOverlayZ);
 }
 
+// The one thing a game keeps: a score above its mode's best is the new best ("best" follows, the best of
+// all modes), saved at once.
+bool WobbletScene::recordBestScore() const {
+    WobbletUser* user = WobbletUser::sharedUser();
+    int& modeBest = bestOfMode(*user, gameMode);
+    if (score <= modeBest) {
+        return false;
+    }
+    modeBest = score;
+    user->best = std::max(user->best, score);
+    user->writeFile();
+    return true;
+}
+
 bool WobbletScene::inPlay() const {
     return !paused && !underQuitBoard && !(gameOverDelay > 0) && !gameOver;
 }
@@ -754,7 +780,9 @@ bool WobbletScene::inPlay() const {
 void WobbletScene::showStatistics() {
     gameOver = true;
     unscheduleUpdate();
-    auto summary = WobbletSummary::scene(gameMode, score, int(elapsedTime), poppedCount);
+    const bool newBest = recordBestScore();
+    auto summary = WobbletSummary::scene(gameMode, score, int(elapsedTime), poppedCount,
+                                         bestOfMode(*WobbletUser::sharedUser(), gameMode), newBest);
     summaryScene = summary;
     summaryScene->setPosition(0, designSize().y);
     addChild(summaryScene, kOverlayZ);

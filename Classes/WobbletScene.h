@@ -162,6 +162,8 @@ private:
     void directRound(float dt);
     float nextDurationFromTable();
     float stateDuration(double seconds) const;
+    // Returns whether the game's score is a new best of its mode.
+    bool recordBestScore() const;
 
     // Filled when the play freezes; what was already frozen (a dummy state's creatures) is not restarted.
     std::vector<StoppedByPause> stoppedByPause;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "WobbletCommon.h"
 #include "WobbletHost.h"
 #include "WobbletLanguage.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/LabelTTF.h"
@@ -25,6 +27,9 @@ constexpr engine::Color3 kScoreTitleColour{255, 156, 0};
 constexpr float kScoreRowY = 75;
 constexpr float kPopRowY = 45;
 constexpr float kTimeRowY = 15;
+// The best score, centred in the open space under the three rows.
+constexpr float kBestLineY = -30;
+constexpr float kNewBestPop = 1.2f;
 constexpr float kTitleX = -120;
 constexpr float kValueX = 120;
 
@@ -41,12 +46,15 @@ void leaveWithClick() {
 } // namespace
 
 engine::Ptr<engine::Scene> WobbletSummary::scene(tagGameMode gameMode, int score, int elapsedSeconds,
-                                                 int poppedCount) {
-    return wrapInScene(engine::make<WobbletSummary>(gameMode, score, elapsedSeconds, poppedCount));
+                                                 int poppedCount, int bestScore, bool newBest) {
+    return wrapInScene(
+        engine::make<WobbletSummary>(gameMode, score, elapsedSeconds, poppedCount, bestScore, newBest));
 }
 
-WobbletSummary::WobbletSummary(tagGameMode gameMode, int score, int elapsedSeconds, int poppedCount)
-    : gameMode(gameMode), score(score), elapsedSeconds(elapsedSeconds), poppedCount(poppedCount) {
+WobbletSummary::WobbletSummary(tagGameMode gameMode, int score, int elapsedSeconds, int poppedCount,
+                               int bestScore, bool newBest)
+    : gameMode(gameMode), score(score), elapsedSeconds(elapsedSeconds), poppedCount(poppedCount),
+      bestScore(bestScore), newBest(newBest) {
     showFullAds(kAdPlacement);
     buildLayout();
     scheduleOnce(
@@ -55,6 +63,8 @@ WobbletSummary::WobbletSummary(tagGameMode gameMode, int score, int elapsedSecon
         "setPop", [this](float) { setPop(); }, 1.5f);
     scheduleOnce(
         "setElapsedTime", [this](float) { setElapsedTime(); }, 2.0f);
+    scheduleOnce(
+        "setBest", [this](float) { setBest(); }, 2.5f);
 }
 
 void WobbletSummary::buildLayout() {
@@ -112,6 +122,22 @@ void WobbletSummary::setPop() {
 
 void WobbletSummary::setElapsedTime() {
     revealValue("%ds", elapsedSeconds, kTimeRowY);
+}
+
+// "Best 347", or in the score's colour and with a pop, "New best! 347".
+void WobbletSummary::setBest() {
+    engine::AudioEngine::instance().playEffect(kRevealSound);
+    const std::string title =
+        WobbletLanguage::sharedLanguage()->getText(newBest ? "summary.newbest.text" : "summary.best.text");
+    engine::Ptr<engine::LabelTTF> label =
+        engine::LabelTTF::create(title + " " + std::to_string(bestScore), kFontName, kFontSize);
+    label->setPosition(screenCentre() + engine::Vec2(0, kBestLineY));
+    addChild(label, 0);
+    if (newBest) {
+        label->setColor(kScoreTitleColour);
+        label->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.2f, kNewBestPop), engine::ScaleTo::create(0.2f, 1.0f)}));
+    }
 }
 
 void WobbletSummary::doMenu() {

@@ -179,9 +179,13 @@ void WobbletUser::loadFields(const Json::Value& root) {
     readInt(root["coin"], coin);
     readInt(root["pop"], pop);
     readInt(root["best"], best);
-    for (int* rank : {&mode1_rank, &mode2_rank, &mode3_rank}) {
-        *rank = std::max(*rank, 0);
+    readInt(root["mode1_best"], mode1_best);
+    readInt(root["mode2_best"], mode2_best);
+    readInt(root["mode3_best"], mode3_best);
+    for (int* value : {&mode1_rank, &mode2_rank, &mode3_rank, &mode1_best, &mode2_best, &mode3_best}) {
+        *value = std::max(*value, 0);
     }
+    best = std::max({best, mode1_best, mode2_best, mode3_best});
 }
 
 void WobbletUser::writeFile() {
@@ -217,6 +221,9 @@ void WobbletUser::writeFile() {
     root["coin"] = coin;
     root["pop"] = pop;
     root["best"] = best;
+    root["mode1_best"] = mode1_best;
+    root["mode2_best"] = mode2_best;
+    root["mode3_best"] = mode3_best;
 
     const std::string text = root.toStyledString();
     engine::log("Writing to file %s", text.c_str());

@@ -56,7 +56,10 @@ public:
     int mode3_rank = 0;
     int coin = 0;
     int pop = 0;
-    int best = 0;
+    int best = 0;       // the best score of all modes
+    int mode1_best = 0; // classic
+    int mode2_best = 0; // time
+    int mode3_best = 0; // crazy
 
 private:
     WobbletUser() = default;

@@ -30,13 +30,15 @@ SKIPPED_FONT_CHECKS = 77
 
 # font size and the widest the text may be (design units), from where the
 # game shows it: popup board 240 wide, confirmation board 210, mode buttons
-# 96 (plate about 88), link plates 100, summary captions beside a value,
+# 96 (plate about 88), link plates 100, summary captions beside a value
+# (the best line's too: centred with its value, under 240 wide in all),
 # tutorial lines inside their dashed board (about 298 wide, with a margin)
 FITS = {"common.ready.text": (22, 216), "common.gameover.text": (22, 216),
         "common.quit.text": (16, 186), "common.confirm.text": (16, 186),
         "menu.classic.text": (20, 84), "menu.time.text": (20, 84), "menu.crazy.text": (20, 84),
         "menu.moregame.text": (20, 92), "menu.rate.text": (20, 92),
-        "summary.text.1": (20, 150), "summary.text.2": (20, 150), "summary.text.3": (20, 150)}
+        "summary.text.1": (20, 150), "summary.text.2": (20, 150), "summary.text.3": (20, 150),
+        "summary.best.text": (20, 180), "summary.newbest.text": (20, 180)}
 TUTORIAL_FIT = (20, 272)
 
 FAILS = []

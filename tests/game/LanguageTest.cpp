@@ -214,10 +214,10 @@ TEST(LanguageWithoutFilesTest, EveryScreenStillBuildsWithEmptyTexts) {
         EXPECT_TRUE(game.logContains("Assert failed: file is open fail!"));
         const std::vector<engine::Ptr<engine::Scene>> screens = {
             WobbletMenu::scene(), WobbletScene::sceneWithGameMode(kGameModeClassic), WobbletTutorial::scene(),
-            WobbletSummary::scene(kGameModeTime, 10, 20, 30)};
+            WobbletSummary::scene(kGameModeTime, 10, 20, 30, 40, true)};
         for (const engine::Ptr<engine::Scene>& screen : screens) {
             engine::Director::instance().replaceScene(screen);
-            game.stepSeconds(2);
+            game.stepSeconds(3); // every timed text has come, the summary's best among them
             game.pressBack();
             game.step();
             ASSERT_EQ(game.scene(), screen.get());

@@ -29,6 +29,7 @@ namespace {
 
 const char* const kNineInts[] = {"mode1_item1", "mode1_item2", "mode1_item3", "mode1_rank", "mode2_rank",
                                  "mode3_rank",  "coin",        "pop",         "best"};
+const char* const kModeBests[] = {"mode1_best", "mode2_best", "mode3_best"};
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -123,7 +124,10 @@ TEST_F(ProfileTest, NoFileMakesANewProfileAndSavesItAtOnce) {
     for (const char* key : kNineInts) {
         EXPECT_EQ(saved[key], Json::Value(0)) << key;
     }
-    EXPECT_EQ(saved.size(), 17u);
+    for (const char* key : kModeBests) {
+        EXPECT_EQ(saved[key], Json::Value(0)) << key;
+    }
+    EXPECT_EQ(saved.size(), 20u);
     EXPECT_EQ(user->sinceDate, saved["sinceDate"].asString());
     EXPECT_EQ(user->volume, 0.5f);
     EXPECT_EQ(WobbletUser::sharedUser(), user);
@@ -391,7 +395,7 @@ TEST_F(ProfileTest, SaveKilledAtAnyMomentLeavesAWholeFile) {
 
         SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
         const Json::Value saved = parsedSave();
-        ASSERT_EQ(saved.size(), 17u);
+        ASSERT_EQ(saved.size(), 20u);
         EXPECT_GE(saved["coin"].asInt(), lastCoin); // the old file or a newer one
         if (saved["coin"].asInt() > 0) {            // the first file has no copy yet
             EXPECT_EQ(saved["submitScore"][0]["score"], saved["coin"]);

@@ -41,8 +41,8 @@ using Problems = std::vector<std::string>;
 const fs::path kRepository = fs::path(WOBBLET_SOURCE_RESOURCES).parent_path();
 const char* const kFontName = "FrLt DFGirl.ttf";
 const char* const kDensities[] = {"image", "imagehd"};
-// What the summary prints with "%d" and "%ds" besides the language texts.
-const char* const kSummaryValueCharacters = "0123456789s";
+// What the summary prints with "%d" and "%ds" besides the language texts, and the space before the best.
+const char* const kSummaryValueCharacters = "0123456789s ";
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -481,7 +481,7 @@ TEST_F(ResourcesTest, EverySheetLoadsAllItsFramesInsideItsTextureInBothDensities
 TEST_F(ResourcesTest, EveryLanguageFileHoldsExactlyTheTextKeysAndTheFontDrawsThem) {
     const std::vector<std::string> keys = listedOfKind(list, "text");
     const std::vector<std::string> languages = listedOfKind(list, "lang");
-    EXPECT_EQ(keys.size(), 26u);
+    EXPECT_EQ(keys.size(), 28u);
     ASSERT_EQ(languages.size(), 3u);
     std::map<std::string, std::string> texts = {{"the summary's values", kSummaryValueCharacters}};
     for (const std::string& language : languages) {

@@ -24,14 +24,16 @@ constexpr double kFrame = 1.0 / 60;
 class SummaryTest : public testing::Test {
 protected:
     // A game of the mode with its summary added over it, as the end of a game does.
-    WobbletSummary* showSummary(tagGameMode mode, int score, int seconds, int popped) {
+    WobbletSummary* showSummary(tagGameMode mode, int score, int seconds, int popped, int best = 0,
+                                bool newBest = false) {
         engine::Director::instance().replaceScene(WobbletScene::sceneWithGameMode(mode));
         game.step();
         scene = game.find<WobbletScene>();
         EXPECT_NE(scene, nullptr);
         scene->unscheduleUpdate();
         game.audio().clear();
-        engine::Ptr<engine::Scene> wrapper = WobbletSummary::scene(mode, score, seconds, popped);
+        engine::Ptr<engine::Scene> wrapper =
+            WobbletSummary::scene(mode, score, seconds, popped, best, newBest);
         auto* summary = dynamic_cast<WobbletSummary*>(wrapper->getChildByTag(0));
         scene->addChild(wrapper, 999);
         return summary;
@@ -110,7 +112,37 @@ TEST_F(SummaryTest, RevealsEachValueAtItsTimeWithOneSound) {
             EXPECT_EQ(game.audioCount("playEffect", "sound/statistics.mp3"), ++sounds);
         }
         game.stepSeconds(2);
-        EXPECT_EQ(game.audioCount("playEffect", "sound/statistics.mp3"), 3u) << "each once";
+        EXPECT_EQ(game.audioCount("playEffect", "sound/statistics.mp3"), 4u) << "each once, and the best";
+    }
+}
+
+// Under the three rows, half a second after the last of them: the mode's best, marked when it is new.
+TEST_F(SummaryTest, RevealsTheBestLastAndMarksANewOne) {
+    struct Case {
+        bool newBest;
+        const char* text;
+        engine::Color3 colour;
+    };
+    for (const Case& c :
+         {Case{false, "Best 347", engine::kWhite}, Case{true, "New best! 347", {255, 156, 0}}}) {
+        SCOPED_TRACE(c.text);
+        WobbletSummary* summary = showSummary(kGameModeClassic, 200, 30, 40, 347, c.newBest);
+        ASSERT_NE(summary, nullptr);
+        game.stepSeconds(2.5 - 2 * kFrame);
+        EXPECT_EQ(game.findByText(c.text), nullptr) << "not before 2.5 s";
+        EXPECT_EQ(game.audioCount("playEffect", "sound/statistics.mp3"), 3u);
+        game.step(3);
+        auto* best = dynamic_cast<engine::LabelTTF*>(game.findByText(c.text));
+        ASSERT_NE(best, nullptr);
+        EXPECT_EQ(best->parent(), summary);
+        EXPECT_EQ(best->position(), kCentre + engine::Vec2(0, -30));
+        EXPECT_EQ(best->anchorPoint(), engine::Vec2(0.5f, 0.5f));
+        EXPECT_EQ(best->fontSize(), 20);
+        EXPECT_EQ(best->color(), c.colour);
+        EXPECT_EQ(best->scale() > 1.0f, c.newBest) << "a new best pops";
+        EXPECT_EQ(game.audioCount("playEffect", "sound/statistics.mp3"), 4u);
+        game.stepSeconds(1);
+        EXPECT_FLOAT_EQ(best->scale(), 1.0f);
     }
 }
 
