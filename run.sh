@@ -15,7 +15,9 @@ demo=$(mktemp -d)
 trap 'rm -rf "$demo"' EXIT
 game=(build-release/desktop/wobblet --headless --autoplay --seed 7 "$@")
 # The seeded game is the same every time: a first run finds the frame where it ends, a second stops just
-# after it, when the summary has shown all its values, and keeps that frame as a picture.
+# after it, when the summary has shown all its values and the best, and keeps that frame as a picture,
+# beside the program.
+picture="$PWD/build-release/wobblet-demo.png"
 "${game[@]}" --frames 20000 --data-dir "$demo/first" --log "$demo/first.log"
 if ! result=$(grep -m1 "autoplay: game over" "$demo/first.log"); then
     echo "The demo game did not end within 20000 frames; its log is:" >&2
@@ -23,7 +25,7 @@ if ! result=$(grep -m1 "autoplay: game over" "$demo/first.log"); then
     exit 1
 fi
 end_frame=$(sed -E 's/.* at frame ([0-9]+).*/\1/' <<<"$result")
-"${game[@]}" --frames $((end_frame + 170)) --data-dir "$demo/second" --log "$demo/second.log" \
-    --screenshot wobblet-demo.png
+"${game[@]}" --frames $((end_frame + 200)) --data-dir "$demo/second" --log "$demo/second.log" \
+    --screenshot "$picture"
 echo "Demo game over: $(sed -E 's/.*(score [0-9]+ \([^)]*\)).*/\1/' <<<"$result")."
-echo "The summary is in wobblet-demo.png."
+echo "The summary is in $picture"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/deps.sh xvfb xauth xdotool clang libclang-rt-14-dev
+scripts/deps.sh --tests xvfb xauth xdotool clang libclang-rt-14-dev
 
 jobs=$(nproc)
 run_suite() { # build dir, extra cmake args...

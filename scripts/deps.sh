@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Wobblet need, when any is missing.
-# As root it runs apt-get itself; otherwise it uses sudo when there is one, or prints the command and fails.
+# Installs the Debian packages that building and running Wobblet need, when any is missing; with --tests
+# also what its tests need (GoogleTest, Google Benchmark, the JDK of the JVM test, the resource check's
+# Python). Further arguments name more packages. As root it runs apt-get itself; otherwise it uses sudo
+# when there is one, or prints the command and fails.
 set -euo pipefail
 
 packages=(cmake g++ pkg-config libjsoncpp-dev libspng-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          libx11-dev libpugixml-dev googletest libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
-          libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri python3 python3-fonttools "$@")
+          libx11-dev libpugixml-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri)
+if [ "${1:-}" = "--tests" ]; then
+    shift
+    packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless python3
+               python3-fonttools)
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
