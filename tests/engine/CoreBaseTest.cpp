@@ -1,4 +1,4 @@
-// The base layer: reference counting, affine transforms, the log and the random source.
+// The base layer: reference counting, affine transforms, the log, the random source and UTF-8 decoding.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Utf8.h"
 
 using namespace engine;
 
@@ -149,6 +150,30 @@ TEST_F(CoreBaseTest, ASeededSourceIsTheSameEverywhereAndCanBeReplaced) {
         draws.push_back(random32());
     }
     EXPECT_NE(draws, std::vector<std::uint32_t>(8, 5u));
+}
+
+TEST_F(CoreBaseTest, Utf8KeepsWellFormedCodePointsAndDropsEachFaultOnce) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::u32string points;
+        std::size_t faults;
+    };
+    const Case cases[] = {
+        {"one to four bytes", "z\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80", U"z\u00e9\u4e2d\U0001F600", 0},
+        {"a stray continuation byte", "z\x80z", U"zz", 1},
+        {"overlong forms", "\xc0\xaf\xe0\x80\xafz", U"z", 5},
+        {"a surrogate", "\xed\xa0\x80z", U"z", 3},
+        {"past U+10FFFF", "\xf4\x90\x80\x80z", U"z", 4},
+        {"a sequence cut short, then a letter", "\xe4\xb8z", U"z", 1},
+        {"a sequence cut short by the end", "z\xf0\x9f\x98", U"z", 1},
+        {"bytes no sequence starts with", "\xff\xfez", U"z", 2},
+    };
+    for (const Case& c : cases) {
+        std::size_t faults = 99;
+        EXPECT_EQ(decodeUtf8(c.bytes, &faults), c.points) << c.what;
+        EXPECT_EQ(faults, c.faults) << c.what;
+    }
 }
 
 } // namespace
