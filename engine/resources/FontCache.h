@@ -6,14 +6,13 @@
 #include <string_view>
 
 #include "engine/base/Geometry.h"
+#include "engine/resources/TextLayout.h"
 
 namespace engine {
 
 class Texture2D;
 template <class T>
 class Ptr;
-
-enum class TextAlignment { Left, Center, Right };
 
 // A font of the cache; the cache owns it, so holders must look it up again after removeAllFonts.
 class Font {
