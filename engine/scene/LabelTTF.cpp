@@ -53,64 +53,61 @@ void LabelTTF::setString(std::string_view text) {
 }
 
 Font* LabelTTF::font() const {
-    const float pixelSize = std::round(fontSize_ * pixelsPerUnit());
+    const float pixelSize = std::round(fontSize_ * rasterScale_);
     return FontCache::instance().font(fontName_, pixelSize >= 1 && pixelSize < 4096 ? int(pixelSize) : 1);
+}
+
+// No wrapping without dimensions; a box too narrow for one pixel still wraps after every character.
+int LabelTTF::wrapWidthInPixels() const {
+    if (!hasDimensions(dimensions_)) {
+        return 0;
+    }
+    return int(std::lround(std::clamp(dimensions_.width * rasterScale_, 1.0f, 1e8f)));
 }
 
 // With dimensions the content size is the box; a box of height 0 takes the wrapped text's height.
 void LabelTTF::measure() {
+    rasterScale_ = pixelsPerUnit();
     renderedValid_ = false;
     rendered_ = nullptr;
     Font* found = font();
     if (!found) {
+        layout_ = TextLayout();
         setContentSize(Size());
         return;
     }
-    const float scale = pixelsPerUnit();
+    layout_ = layoutText(*found, text_, wrapWidthInPixels(), alignment_);
+    const Size measured = Size(float(layout_.width), float(layout_.height)) / rasterScale_;
     if (!hasDimensions(dimensions_)) {
-        setContentSize(found->measure(text_) / scale);
-        return;
-    }
-    if (dimensions_.height > 0) {
+        setContentSize(measured);
+    } else if (dimensions_.height > 0) {
         setContentSize(dimensions_);
-        return;
+    } else {
+        setContentSize(Size(dimensions_.width, measured.height));
     }
-    rendered_ = renderText();
-    renderedValid_ = true;
-    setContentSize(Size(dimensions_.width, rendered_ ? float(rendered_->pixelsHigh()) / scale : 0));
 }
 
-Ptr<Texture2D> LabelTTF::renderText() const {
-    Font* found = font();
-    if (!found) {
-        return nullptr;
-    }
-    if (!hasDimensions(dimensions_)) {
-        return found->render(text_);
-    }
-    const int wrapWidth = int(std::lround(dimensions_.width * pixelsPerUnit()));
-    return found->renderWrapped(text_, std::max(1, wrapWidth), alignment_);
-}
-
-// Unboxed text is centred on its measured size; boxed text hangs from the box's top, aligned across it.
-Rect LabelTTF::placeRendered(const Texture2D& texture) const {
-    const Size size = texture.contentSizeInPixels() / pixelsPerUnit();
+// The block of lines is centred on an unboxed label (whose size it is) and hangs from the top of a box,
+// aligned across it. The texture reaches beyond the block by the rows of ink above and below it.
+Rect LabelTTF::placeRendered() const {
+    const Size block = Size(float(layout_.width), float(layout_.height)) / rasterScale_;
     const Size box = contentSize();
-    if (!hasDimensions(dimensions_)) {
-        return Rect(Vec2((box.width - size.width) / 2, (box.height - size.height) / 2), size);
+    Vec2 origin((box.width - block.width) / 2, (box.height - block.height) / 2);
+    if (hasDimensions(dimensions_)) {
+        origin.x = alignment_ == TextAlignment::Left    ? 0
+                   : alignment_ == TextAlignment::Right ? box.width - block.width
+                                                        : origin.x;
+        origin.y = box.height - block.height;
     }
-    float x = 0;
-    if (alignment_ == TextAlignment::Center) {
-        x = (box.width - size.width) / 2;
-    } else if (alignment_ == TextAlignment::Right) {
-        x = box.width - size.width;
-    }
-    return Rect(Vec2(x, box.height - size.height), size);
+    const float above = float(layout_.inkAbove) / rasterScale_;
+    const float below = float(layout_.inkBelow) / rasterScale_;
+    return Rect(Vec2(origin.x, origin.y - below), Size(block.width, block.height + above + below));
 }
 
 void LabelTTF::draw(DrawList& list, const Affine& worldTransform) const {
     if (!renderedValid_) {
-        rendered_ = renderText();
+        Font* found = font();
+        rendered_ = found ? found->render(layout_, "label:" + fontName_) : nullptr;
         renderedValid_ = true;
     }
     if (!rendered_) {
@@ -119,7 +116,7 @@ void LabelTTF::draw(DrawList& list, const Affine& worldTransform) const {
     DrawQuad quad;
     quad.texture = rendered_;
     quad.textureRect = Rect(Vec2(), rendered_->contentSizeInPixels());
-    quad.localRect = placeRendered(*rendered_);
+    quad.localRect = placeRendered();
     quad.transform = worldTransform;
     quad.opacity = opacity_;
     quad.color = color_;

@@ -1,13 +1,15 @@
 #pragma once
 // A line (or lines) of UTF-8 text in a TrueType font found by name through FileUtils. fontSize is in
 // design units; the text is rasterised at fontSize x content scale x window scale so it is sharp on large
-// screens. The content size is measured at creation and on every setString; the texture is rendered when
-// first drawn and kept until the text changes. With dimensions set, text wraps within that width.
+// screens. The text is laid out and its content size measured at creation and on every setString; the
+// texture is rendered when first drawn and kept until the text changes. With dimensions set, text wraps
+// within that width.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/resources/FontCache.h"
+#include "engine/resources/TextLayout.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/scene/Node.h"
 
@@ -38,8 +40,8 @@ protected:
 private:
     void measure();
     Font* font() const;
-    Ptr<Texture2D> renderText() const;
-    Rect placeRendered(const Texture2D& texture) const;
+    int wrapWidthInPixels() const;
+    Rect placeRendered() const;
 
     std::string text_;
     std::string fontName_;
@@ -48,7 +50,9 @@ private:
     TextAlignment alignment_ = TextAlignment::Center;
     std::uint8_t opacity_ = 255;
     Color3 color_ = kWhite;
-    mutable Ptr<Texture2D> rendered_; // cache, remade when the text changes
+    TextLayout layout_;
+    float rasterScale_ = 1;           // what layout_ was made for
+    mutable Ptr<Texture2D> rendered_; // cache of layout_, remade when it changes
     mutable bool renderedValid_ = false;
 };
 

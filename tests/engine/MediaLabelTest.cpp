@@ -1,7 +1,9 @@
 // Labels: measured in design units for Latin and Chinese text, re-measured on every change, rendered once
-// per text, wrapped within their box, and empty when the font is missing.
+// per text, wrapped within their box, descenders kept, and empty when the font is missing or no font.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "EngineFixture.h"
@@ -32,6 +34,13 @@ protected:
         DrawList list;
         node.visit(list, Affine::identity());
         return list.quads();
+    }
+
+    // The game's screen: 320 x 512 design units shown all on the frame, at the content scale given.
+    static void showOn(float width, float height, float contentScale) {
+        GLView::shared().setFrameSize(width, height);
+        GLView::shared().setDesignResolutionSize(320, 512, ResolutionPolicy::ShowAll);
+        Director::instance().setContentScaleFactor(contentScale);
     }
 };
 
@@ -123,6 +132,46 @@ TEST_F(MediaLabelTest, EmptyTextMeasuresNothingAndDrawsNothing) {
     EXPECT_EQ(label->contentSize().width, 0);
     EXPECT_TRUE(quadsOf(*label).empty());
     EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(MediaLabelTest, DescendersDeeperThanTheFontsDescentAreDrawnBelowTheBox) {
+    showOn(320, 480, 1); // 0.9375 pixels a design unit: the 16-unit text is set in 15 pixels
+    Ptr<LabelTTF> label = LabelTTF::create("Quit the game?", kFont, 16);
+    const std::vector<DrawQuad> quads = quadsOf(*label);
+    ASSERT_EQ(quads.size(), 1u);
+    const Texture2D& texture = *quads[0].texture;
+    EXPECT_GT(float(texture.pixelsHigh()), label->contentSize().height * 0.9375f + 0.5f);
+    EXPECT_LT(quads[0].localRect.minY(), 0);
+    EXPECT_NEAR(quads[0].localRect.maxY(), label->contentSize().height, 1e-3f);
+    // The "g" and the "Q" leave ink in the bottom row: it is not cut off.
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
+    const std::size_t lastRow = std::size_t(texture.pixelsHigh() - 1) * std::size_t(texture.pixelsWide()) * 4;
+    bool inked = false;
+    for (std::size_t i = lastRow + 3; i < pixels.size(); i += 4) {
+        inked = inked || pixels[i] > 0;
+    }
+    EXPECT_TRUE(inked);
+}
+
+TEST_F(MediaLabelTest, ACharacterTheFontLacksDrawsItsMissingGlyphBox) {
+    const float plain = LabelTTF::create("ab", kFont, 20)->contentSize().width;
+    const float withEuro = LabelTTF::create("a\u20acb", kFont, 20)->contentSize().width;
+    EXPECT_GT(withEuro, plain + 10); // the box is as wide as a CJK character
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(MediaLabelTest, AFileThatIsNoFontIsLoggedOnceAndItsLabelsAreEmpty) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "wobblet-not-a-font.ttf";
+    std::ofstream(file) << "these bytes are no TrueType font";
+    Ptr<LabelTTF> label = LabelTTF::create("hello", file.string(), 20);
+    Ptr<LabelTTF> bigger = LabelTTF::create("hello", file.string(), 40);
+    std::filesystem::remove(file);
+    for (LabelTTF* each : {label.get(), bigger.get()}) {
+        EXPECT_EQ(each->contentSize(), Size());
+        EXPECT_TRUE(quadsOf(*each).empty());
+    }
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("wobblet-not-a-font.ttf"), std::string::npos) << logLines[0];
 }
 
 } // namespace

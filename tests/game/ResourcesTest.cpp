@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <SDL_ttf.h>
 #include <json/json.h>
 #include <pugixml.hpp>
 
@@ -23,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Utf8.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/FontCache.h"
 #include "engine/resources/PropertyList.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/Texture2D.h"
@@ -381,59 +382,29 @@ Problems languageProblems(const fs::path& path, const std::vector<std::string>& 
     return problems;
 }
 
-// The code points of UTF-8 text, or nothing when it is not well-formed UTF-8.
-std::optional<std::u32string> codePoints(const std::string& text) {
-    std::u32string points;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80           ? 1
-                           : (lead >> 5) == 0x6  ? 2
-                           : (lead >> 4) == 0xE  ? 3
-                           : (lead >> 3) == 0x1E ? 4
-                                                 : 0;
-        if (length == 0 || i + std::size_t(length) > text.size()) {
-            return std::nullopt;
-        }
-        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + std::size_t(k)]);
-            if ((next >> 6) != 0x2) {
-                return std::nullopt;
-            }
-            point = (point << 6) | (next & 0x3F);
-        }
-        points += point;
-        i += std::size_t(length);
-    }
-    return points;
-}
-
+// The font is opened as the labels open it, through the engine's font cache.
 Problems glyphProblems(const fs::path& fontPath, const std::map<std::string, std::string>& texts) {
-    if (TTF_Init() != 0) {
-        return {std::string("SDL_ttf does not start: ") + TTF_GetError()};
+    engine::Font* font = engine::FontCache::instance().font(fontPath.string(), 20);
+    if (!font) {
+        return {"cannot open " + fontPath.string()};
     }
     Problems problems;
-    if (TTF_Font* font = TTF_OpenFont(fontPath.string().c_str(), 20)) {
-        for (const auto& [where, text] : texts) {
-            const std::optional<std::u32string> points = codePoints(text);
-            if (!points) {
-                problems.push_back(where + " is not UTF-8");
-                continue;
-            }
-            for (char32_t point : *points) {
-                if (!TTF_GlyphIsProvided32(font, point)) {
-                    std::ostringstream code;
-                    code << where << ": the font has no glyph for U+" << std::hex << std::uppercase
-                         << unsigned(point);
-                    problems.push_back(code.str());
-                }
+    for (const auto& [where, text] : texts) {
+        std::size_t faults = 0;
+        const std::u32string points = engine::decodeUtf8(text, &faults);
+        if (faults > 0) {
+            problems.push_back(where + " is not UTF-8");
+            continue;
+        }
+        for (char32_t point : points) {
+            if (!font->hasGlyph(point)) {
+                std::ostringstream code;
+                code << where << ": the font has no glyph for U+" << std::hex << std::uppercase
+                     << unsigned(point);
+                problems.push_back(code.str());
             }
         }
-        TTF_CloseFont(font);
-    } else {
-        problems.push_back("cannot open " + fontPath.string() + ": " + TTF_GetError());
     }
-    TTF_Quit();
     return problems;
 }
 
