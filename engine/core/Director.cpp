@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
@@ -113,6 +114,11 @@ void Director::setContentScaleFactor(float factor) {
     contentScaleFactor_ = factor;
 }
 
+float Director::rasterScale() const {
+    const float scale = contentScaleFactor_ * (view_ ? *view_ : GLView::shared()).scaleX();
+    return std::isfinite(scale) && scale > 0 ? scale : 1.0f;
+}
+
 void Director::stopAnimation() {
     animating_ = false;
 }
@@ -136,6 +142,7 @@ void Director::drawScene(float dt) {
     ++frameCount_;
     scheduler_->update(dt);
     applyPendingSceneChange();
+    noticeRasterScaleChange();
     drawList_->clear();
     const GLView& view = view_ ? *view_ : GLView::shared();
     drawList_->setViewport({view.frameSize(), view.viewport(), view.designResolutionSize()});
@@ -166,6 +173,18 @@ void Director::applyPendingSceneChange() {
     }
 }
 
+// A resized window or a new content scale: what was rasterised for the old scale is made again.
+void Director::noticeRasterScaleChange() {
+    const float scale = rasterScale();
+    if (scale == lastRasterScale_) {
+        return;
+    }
+    lastRasterScale_ = scale;
+    if (runningScene_) {
+        runningScene_->onRasterScaleChanged();
+    }
+}
+
 void Director::reset() {
     std::vector<Ptr<Scene>> scenes = std::move(sceneStack_);
     sceneStack_.clear();
@@ -192,6 +211,7 @@ void Director::reset() {
     FontCache::instance().removeAllFonts();
     animationInterval_ = kDefaultAnimationInterval;
     contentScaleFactor_ = 1;
+    lastRasterScale_ = 0;
     depthTest_ = true;
     projection_ = Projection::ThreeD;
     animating_ = true;

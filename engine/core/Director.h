@@ -4,7 +4,8 @@
 //   2. the Scheduler updates (actions, then per-frame updates, then timers);
 //   3. a pending scene change (replace, push, pop) takes effect: the old scene's onExit and cleanup (a
 //      pushed-over scene only gets onExit), then the new scene's onEnter;
-//   4. the running scene is visited into the DrawList and the renderer, if any, presents it.
+//   4. if the raster scale changed since the last frame, the running scene's nodes hear of it;
+//   5. the running scene is visited into the DrawList and the renderer, if any, presents it.
 // Everything runs on one thread; only TextureCache::addImages hands picture decoding to worker threads,
 // and it has joined them before it returns.
 #include <memory>
@@ -45,6 +46,9 @@ public:
     double animationInterval() const { return animationInterval_; }
     void setContentScaleFactor(float factor);
     float contentScaleFactor() const { return contentScaleFactor_; }
+    // Pixels per design unit for what the engine rasterises itself (label text): the content scale factor
+    // times the window's scale, so that text stays sharp on large screens.
+    float rasterScale() const;
     void setDepthTest(bool on) { depthTest_ = on; }
     bool isDepthTest() const { return depthTest_; }
     void setProjection(Projection projection) { projection_ = projection; }
@@ -81,6 +85,7 @@ private:
     Director();
     ~Director();
     void applyPendingSceneChange();
+    void noticeRasterScaleChange();
     void dropFromStack(Ptr<Scene> scene);
 
     GLView* view_ = nullptr;
@@ -96,6 +101,7 @@ private:
     Ptr<Scene> runningScene_;
     double animationInterval_ = 1.0 / 60;
     float contentScaleFactor_ = 1;
+    float lastRasterScale_ = 0; // of the last frame drawn
     bool depthTest_ = true;
     Projection projection_ = Projection::ThreeD;
     bool animating_ = true;

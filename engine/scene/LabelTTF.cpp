@@ -4,19 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Director.h"
-#include "engine/core/GLView.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
 namespace {
-
-// Font pixels per design unit: content scale times window scale, so text is sharp on large screens.
-float pixelsPerUnit() {
-    const Director& director = Director::instance();
-    const GLView& view = director.openGLView() ? *director.openGLView() : GLView::shared();
-    const float factor = director.contentScaleFactor() * view.scaleX();
-    return std::isfinite(factor) && factor > 0 ? factor : 1.0f;
-}
 
 bool hasDimensions(Size dimensions) {
     return dimensions.width > 0;
@@ -52,6 +43,22 @@ void LabelTTF::setString(std::string_view text) {
     measure();
 }
 
+void LabelTTF::onEnter() {
+    measureIfRescaled();
+    Node::onEnter();
+}
+
+void LabelTTF::onRasterScaleChanged() {
+    measureIfRescaled();
+    Node::onRasterScaleChanged();
+}
+
+void LabelTTF::measureIfRescaled() {
+    if (Director::instance().rasterScale() != rasterScale_) {
+        measure();
+    }
+}
+
 Font* LabelTTF::font() const {
     const float pixelSize = std::round(fontSize_ * rasterScale_);
     return FontCache::instance().font(fontName_, pixelSize >= 1 && pixelSize < 4096 ? int(pixelSize) : 1);
@@ -67,7 +74,7 @@ int LabelTTF::wrapWidthInPixels() const {
 
 // With dimensions the content size is the box; a box of height 0 takes the wrapped text's height.
 void LabelTTF::measure() {
-    rasterScale_ = pixelsPerUnit();
+    rasterScale_ = Director::instance().rasterScale();
     renderedValid_ = false;
     rendered_ = nullptr;
     Font* found = font();

@@ -1,9 +1,9 @@
 #pragma once
 // A line (or lines) of UTF-8 text in a TrueType font found by name through FileUtils. fontSize is in
-// design units; the text is rasterised at fontSize x content scale x window scale so it is sharp on large
-// screens. The text is laid out and its content size measured at creation and on every setString; the
-// texture is rendered when first drawn and kept until the text changes. With dimensions set, text wraps
-// within that width.
+// design units; the text is rasterised at fontSize x the Director's raster scale, so it is sharp on large
+// screens. The text is laid out and its content size measured at creation, on every setString and when the
+// raster scale changes (a resized window); the texture is rendered when first drawn and kept until then.
+// With dimensions set, text wraps within that width.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +31,8 @@ public:
     Color3 color() const override { return color_; }
     void setColor(Color3 color) override { color_ = color; }
 
+    void onEnter() override;
+    void onRasterScaleChanged() override;
     void draw(DrawList& list, const Affine& worldTransform) const override;
     std::string text() const override { return text_; }
 
@@ -39,6 +41,7 @@ protected:
 
 private:
     void measure();
+    void measureIfRescaled();
     Font* font() const;
     int wrapWidthInPixels() const;
     Rect placeRendered() const;

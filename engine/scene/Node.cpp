@@ -253,6 +253,14 @@ void Node::onEnter() {
     resumeSchedulerAndActions();
 }
 
+void Node::onRasterScaleChanged() {
+    for (const Ptr<Node>& child : snapshot(children_)) {
+        if (child->parent_ == this) {
+            child->onRasterScaleChanged();
+        }
+    }
+}
+
 void Node::onExit() {
     running_ = false;
     pauseSchedulerAndActions();

@@ -6,6 +6,8 @@
 // Lifecycle: onEnter/onExit recurse to the children and resume/pause the node's timers and actions;
 // timers and actions added while the node is not running start paused and run once it enters.
 // cleanup() stops the node's actions and timers (recursively); removing a child "with cleanup" calls it.
+// onRasterScaleChanged() comes at a frame boundary, down the running scene, when the Director's raster
+// scale has changed (a resized window); what a node rasterised itself for the old scale it makes again.
 // Every list here is safe against change while it is walked: a call-back may remove its own node, add
 // children or stop every action.
 //
@@ -91,6 +93,7 @@ public:
     virtual void onEnter();
     virtual void onExit();
     virtual void cleanup();
+    virtual void onRasterScaleChanged();
 
     // --- actions (through the Director's ActionManager) ---
     Action* runAction(Ptr<Action> action);
@@ -109,8 +112,8 @@ public:
     // Timers, keyed per node by name: scheduling a key again replaces its interval, repeat and delay.
     // repeat counts the calls after the first (kRepeatForever for endless); delay comes before the first.
     using TimerCallback = std::function<void(float dt)>;
-    void schedule(std::string key, TimerCallback callback, float interval = 0, unsigned repeat = kRepeatForever,
-                  float delay = 0);
+    void schedule(std::string key, TimerCallback callback, float interval = 0,
+                  unsigned repeat = kRepeatForever, float delay = 0);
     void scheduleOnce(std::string key, TimerCallback callback, float delay);
     void unschedule(std::string_view key);
     bool isScheduled(std::string_view key) const;

@@ -1,5 +1,6 @@
-// Labels: measured in design units for Latin and Chinese text, re-measured on every change, rendered once
-// per text, wrapped within their box, descenders kept, and empty when the font is missing or no font.
+// Labels: measured in design units for Latin and Chinese text, re-measured on every change and when the
+// window's scale changes, rendered once per text and scale, wrapped within their box, descenders kept, and
+// empty when the font is missing or no font.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -132,6 +133,50 @@ TEST_F(MediaLabelTest, EmptyTextMeasuresNothingAndDrawsNothing) {
     EXPECT_EQ(label->contentSize().width, 0);
     EXPECT_TRUE(quadsOf(*label).empty());
     EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(MediaLabelTest, ALabelOnStageIsRasterisedAgainWhenTheWindowIsResized) {
+    showOn(640, 1024, 2); // 4 pixels a design unit
+    Ptr<Scene> scene = Scene::create();
+    Ptr<LabelTTF> label = LabelTTF::create("Classic", kFont, 20);
+    scene->addChild(label);
+    Director::instance().runWithScene(scene);
+    runFrames(1);
+    const Size designSize = label->contentSize();
+    ASSERT_EQ(Director::instance().drawList().quads().size(), 1u);
+    const int sharpWidth = Director::instance().drawList().quads()[0].texture->pixelsWide();
+
+    GLView::shared().setFrameSize(400, 900); // 1.25 x 2 = 2.5 pixels a design unit
+    runFrames(1);
+    ASSERT_EQ(Director::instance().drawList().quads().size(), 1u);
+    const DrawQuad smaller = Director::instance().drawList().quads()[0];
+    EXPECT_NEAR(smaller.texture->pixelsWide(), sharpWidth * 2.5f / 4, 3);
+    EXPECT_NEAR(label->contentSize().width, designSize.width, designSize.width * 0.05f);
+    EXPECT_NEAR(smaller.localRect.size.width, label->contentSize().width, 0.5f);
+
+    GLView::shared().setFrameSize(640, 1024);
+    runFrames(1);
+    EXPECT_EQ(Director::instance().drawList().quads()[0].texture->pixelsWide(), sharpWidth);
+    EXPECT_EQ(label->contentSize(), designSize);
+}
+
+TEST_F(MediaLabelTest, ALabelOffStageCatchesUpWithTheScaleWhenItIsBack) {
+    showOn(640, 1024, 2);
+    Ptr<Scene> menu = Scene::create();
+    Ptr<LabelTTF> label = LabelTTF::create("Games", kFont, 20);
+    menu->addChild(label);
+    Director::instance().runWithScene(menu);
+    runFrames(1);
+    const int sharpWidth = quadsOf(*label)[0].texture->pixelsWide();
+
+    Director::instance().pushScene(Scene::create());
+    runFrames(1);
+    GLView::shared().setFrameSize(400, 900);
+    runFrames(1);
+    Director::instance().popScene();
+    runFrames(1);
+    ASSERT_EQ(Director::instance().drawList().quads().size(), 1u);
+    EXPECT_NEAR(Director::instance().drawList().quads()[0].texture->pixelsWide(), sharpWidth * 2.5f / 4, 3);
 }
 
 TEST_F(MediaLabelTest, DescendersDeeperThanTheFontsDescentAreDrawnBelowTheBox) {

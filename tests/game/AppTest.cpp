@@ -13,6 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/render/DrawList.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "support/GameHarness.h"
@@ -169,6 +170,31 @@ TEST(AppTest, GameTimersStandStillInTheBackground) {
     EXPECT_EQ(scene->elapsedTime, elapsed);
     game.step(2); // the first frame back has dt 0 on a real clock; the headless one keeps 1/60
     EXPECT_LT(scene->timeLeft, timeLeft);
+}
+
+// Each label of the frame just drawn: how many of its texture's pixels span one design unit across.
+std::vector<float> labelPixelsPerUnit() {
+    std::vector<float> scales;
+    for (const engine::DrawQuad& quad : engine::Director::instance().drawList().quads()) {
+        if (quad.texture && quad.texture->name().starts_with("label:")) {
+            scales.push_back(float(quad.texture->pixelsWide()) / quad.localRect.size.width);
+        }
+    }
+    return scales;
+}
+
+TEST(AppTest, TheMenusLabelsAreRasterisedAgainWhenTheWindowIsResized) {
+    GameHarness game;
+    game.step();
+    ASSERT_EQ(labelPixelsPerUnit().size(), 5u); // the three modes, more games, rate us
+    for (const engine::Size frame : {engine::Size(400, 900), engine::Size(640, 1024)}) {
+        engine::GLView::shared().setFrameSize(frame.width, frame.height);
+        game.step();
+        const float expected = engine::Director::instance().rasterScale();
+        for (float scale : labelPixelsPerUnit()) {
+            EXPECT_NEAR(scale, expected, 0.01f) << frame.width << " x " << frame.height;
+        }
+    }
 }
 
 } // namespace
