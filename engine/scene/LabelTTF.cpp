@@ -13,6 +13,11 @@ bool hasDimensions(Size dimensions) {
     return dimensions.width > 0;
 }
 
+// A side that is not a finite, positive length counts as not given: no box, or a box as high as its text.
+float givenLength(float length) {
+    return std::isfinite(length) && length > 0 ? length : 0;
+}
+
 } // namespace
 
 Ptr<LabelTTF> LabelTTF::create(std::string_view text, std::string_view fontName, float fontSize) {
@@ -25,7 +30,7 @@ Ptr<LabelTTF> LabelTTF::create(std::string_view text, std::string_view fontName,
     label->text_ = std::string(text);
     label->fontName_ = std::string(fontName);
     label->fontSize_ = fontSize;
-    label->dimensions_ = dimensions;
+    label->dimensions_ = Size(givenLength(dimensions.width), givenLength(dimensions.height));
     label->alignment_ = alignment;
     label->measure();
     return label;

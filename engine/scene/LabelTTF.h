@@ -3,7 +3,8 @@
 // design units; the text is rasterised at fontSize x the Director's raster scale, so it is sharp on large
 // screens. The text is laid out and its content size measured at creation, on every setString and when the
 // raster scale changes (a resized window); the texture is rendered when first drawn and kept until then.
-// With dimensions set, text wraps within that width.
+// With dimensions set, text wraps within that width; a box of height 0 is as high as its text. A side that
+// is not a finite, positive length counts as 0.
 #include <cstdint>
 #include <string>
 #include <string_view>

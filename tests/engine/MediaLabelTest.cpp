@@ -3,6 +3,7 @@
 // empty when the font is missing or no font.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -113,6 +114,20 @@ TEST_F(MediaLabelTest, TextInABoxWrapsWithinItsWidth) {
     Ptr<LabelTTF> autoHeight = LabelTTF::create(text, kFont, 16, Size(100, 0), TextAlignment::Center);
     EXPECT_EQ(autoHeight->contentSize().width, 100);
     EXPECT_GT(autoHeight->contentSize().height, 2 * oneLine);
+}
+
+TEST_F(MediaLabelTest, ABoxSideThatIsNoFiniteLengthCountsAsNotGiven) {
+    const std::string text = "tap the wobblets before they sink again";
+    const Size unboxed = LabelTTF::create(text, kFont, 16)->contentSize();
+    const Size autoHeight =
+        LabelTTF::create(text, kFont, 16, Size(100, 0), TextAlignment::Left)->contentSize();
+    const float nan = std::nanf("");
+    EXPECT_EQ(LabelTTF::create(text, kFont, 16, Size(nan, 50), TextAlignment::Left)->contentSize(), unboxed);
+    EXPECT_EQ(LabelTTF::create(text, kFont, 16, Size(-100, 50), TextAlignment::Left)->contentSize(), unboxed);
+    EXPECT_EQ(LabelTTF::create(text, kFont, 16, Size(100, INFINITY), TextAlignment::Left)->contentSize(),
+              autoHeight);
+    EXPECT_EQ(LabelTTF::create(text, kFont, 16, Size(100, nan), TextAlignment::Left)->contentSize(),
+              autoHeight);
 }
 
 TEST_F(MediaLabelTest, MissingFontIsLoggedOnceAndTheLabelIsEmpty) {
