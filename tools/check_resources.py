@@ -266,8 +266,8 @@ def check_texts(res, langs, keys, font):
 
 # ---------------------------------------------------------------- pixels
 
-def png_alpha(path):
-    """Alpha channel of an 8-bit RGBA or RGB PNG as a list of rows (bytes)."""
+def png_rows(path):
+    """Pixels of an 8-bit RGBA or RGB PNG as a list of rows of RGBA bytes."""
     import zlib
     with open(path, "rb") as f:
         data = f.read()
@@ -305,9 +305,15 @@ def png_alpha(path):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line[3::4]) if bpp == 4 else b"\xff" * width)
+        rows.append(bytes(line) if bpp == 4 else
+                    b"".join(bytes(line[i:i + 3]) + b"\xff" for i in range(0, stride, 3)))
         prev = line
     return rows
+
+
+def png_alpha(path):
+    """Alpha channel of an 8-bit RGBA or RGB PNG as a list of rows (bytes)."""
+    return [row[3::4] for row in png_rows(path)]
 
 
 # creatures: 80 x 80 frames rising 68 units out of holes at these places
