@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-30}
 dir=build-fuzz
-targets=(fuzz_input_script fuzz_profile fuzz_language fuzz_sprite_sheet fuzz_label_layout)
+targets=(fuzz_input_script fuzz_profile fuzz_language fuzz_sprite_sheet fuzz_label_layout fuzz_png)
 
 CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWOBBLET_FUZZ=ON \
     -DBUILD_TESTING=OFF -DWOBBLET_BENCH=OFF -DWOBBLET_JNI=OFF
