@@ -137,6 +137,9 @@ std::optional<WobbletSaveFile::Identity> WobbletSaveFile::identityOf(const std::
 }
 
 engine::FileData WobbletSaveFile::read() {
+    if (path_.empty()) {
+        return engine::FileReadError{engine::FileReadError::Kind::NotFound, "no writable directory"};
+    }
     lastRead_ = identityOf(path_);
     return engine::FileUtils::instance().readFile(path_, kMaxBytes);
 }
@@ -146,7 +149,7 @@ void WobbletSaveFile::keepAsideBeforeSaving() {
 }
 
 bool WobbletSaveFile::replace(const std::string& text) {
-    if (!keepDamagedAside()) {
+    if (path_.empty() || !keepDamagedAside()) {
         return false;
     }
     sweepStaleTemporaries();

@@ -3,8 +3,9 @@
 // temporary file of its own beside it, made exclusively, flushed and renamed over the file, so that a
 // failure, a kill or another running copy of the game saving at the same moment leaves either the old file
 // or a new one, whole. A file found damaged is kept aside under a dated name before it is first saved
-// over; the few newest such copies are kept. Temporaries that killed runs left are swept away. Main thread
-// only; WobbletUser owns the one instance.
+// over; the few newest such copies are kept. Temporaries that killed runs left are swept away. With an
+// empty path there is no file: nothing is read and nothing is saved. Main thread only; WobbletUser owns the
+// one instance.
 #include <sys/types.h>
 
 #include <cstddef>

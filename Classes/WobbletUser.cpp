@@ -106,7 +106,9 @@ void WobbletUser::purgeSharedUser() {
 }
 
 void WobbletUser::init() {
-    saveFile_ = WobbletSaveFile(engine::FileUtils::instance().writablePath() + kFileName);
+    // With no writable directory (a phone's host that gave none) the profile lives in memory only.
+    const std::string directory = engine::FileUtils::instance().writablePath();
+    saveFile_ = WobbletSaveFile(directory.empty() ? std::string() : directory + kFileName);
     const engine::FileData data = saveFile_.read();
     if (const auto* error = std::get_if<engine::FileReadError>(&data)) {
         startWithoutReading(*error);

@@ -10,7 +10,6 @@
 #include "engine/core/GLView.h"
 #include "engine/platform/android/AndroidPlatform.h"
 #include "engine/platform/android/JniHelper.h"
-#include "engine/resources/FileUtils.h"
 #include "jni/JavaHost.h"
 
 using engine::JniHelper;
@@ -26,14 +25,19 @@ void JNICALL nativeInit(JNIEnv* env, jclass, jint width, jint height) {
         return;
     }
     engine::GLView::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    engine::android::reportMissingWritableDirectory();
     engine::Application::setCurrentLanguage(engine::android::deviceLanguage(env));
     new GameApp(); // lives for the whole run, reached through Application::instance()
     engine::Application::instance()->run();
 }
 
+void JNICALL nativeSetAssets(JNIEnv* env, jclass, jobject assets, jstring filesDir) {
+    engine::android::setAssets(env, assets, JniHelper::toStdString(env, filesDir));
+}
+
 void JNICALL nativeSetPaths(JNIEnv* env, jclass, jstring resourceRoot, jstring writableDir) {
-    engine::FileUtils::instance().setResourceRoot(JniHelper::toStdString(env, resourceRoot));
-    engine::FileUtils::instance().setWritablePath(JniHelper::toStdString(env, writableDir));
+    engine::android::setPaths(JniHelper::toStdString(env, resourceRoot),
+                              JniHelper::toStdString(env, writableDir));
 }
 
 void JNICALL nativeRender(JNIEnv*, jclass) {
@@ -100,6 +104,8 @@ bool registerRendererNatives(JNIEnv* env) {
     const char* const touchSignature = "([I[F[F)V";
     const JNINativeMethod methods[] = {
         nativeMethod("nativeInit", "(II)V", reinterpret_cast<void*>(&nativeInit)),
+        nativeMethod("nativeSetAssets", "(Landroid/content/res/AssetManager;Ljava/lang/String;)V",
+                     reinterpret_cast<void*>(&nativeSetAssets)),
         nativeMethod("nativeSetPaths", "(Ljava/lang/String;Ljava/lang/String;)V",
                      reinterpret_cast<void*>(&nativeSetPaths)),
         nativeMethod("nativeRender", "()V", reinterpret_cast<void*>(&nativeRender)),

@@ -6,7 +6,8 @@
 set -euo pipefail
 
 packages=(cmake g++ pkg-config libjsoncpp-dev libspng-dev libfreetype-dev libharfbuzz-dev libsdl2-dev
-          libsdl2-mixer-dev libx11-dev libpugixml-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri)
+          libsdl2-mixer-dev libx11-dev libpugixml-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+          android-platform-frameworks-native-headers android-liblog-dev)
 if [ "${1:-}" = "--tests" ]; then
     shift
     packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless python3

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/resources/FileSource.h"
 
 namespace engine {
 namespace {
@@ -23,22 +23,6 @@ std::string withTrailingSlash(std::string directory) {
         directory += '/';
     }
     return directory;
-}
-
-// Where saves go when nobody chose: the XDG data directory, else ~/.local/share.
-std::string defaultWritablePath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return withTrailingSlash(xdg) + "wobblet/";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return withTrailingSlash(home) + ".local/share/wobblet/";
-    }
-    return "./wobblet/";
-}
-
-bool isRegularFile(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
 }
 
 // "16 MB", "64 KB" or "100 bytes".
@@ -64,8 +48,7 @@ FileReadError errnoError(int error, const std::string& path) {
 }
 
 FileReadError tooLarge(const std::string& path, std::size_t maxBytes) {
-    return readError(FileReadError::Kind::TooLarge, path,
-                     "larger than the limit of " + describeBytes(maxBytes));
+    return fileTooLarge(path, maxBytes);
 }
 
 std::optional<FileReadError> refuseUnlessRegular(const struct stat& info, const std::string& path,
@@ -132,7 +115,28 @@ FileData readRegularFile(const std::string& path, std::size_t maxBytes) {
     return data;
 }
 
+class FilesystemSource : public FileSource {
+public:
+    bool isFile(const std::string& path) const override {
+        std::error_code error;
+        return fs::is_regular_file(fs::path{path}, error);
+    }
+    FileData read(const std::string& path, std::size_t maxBytes) const override {
+        return readRegularFile(path, maxBytes);
+    }
+};
+
+const FilesystemSource& filesystem() {
+    static const FilesystemSource source;
+    return source;
+}
+
 } // namespace
+
+FileReadError fileTooLarge(const std::string& path, std::size_t maxBytes) {
+    return readError(FileReadError::Kind::TooLarge, path,
+                     "larger than the limit of " + describeBytes(maxBytes));
+}
 
 FileUtils& FileUtils::instance() {
     static FileUtils fileUtils;
@@ -147,28 +151,38 @@ void FileUtils::setResourceRoot(std::string directory) {
     resourceRoot_ = std::move(directory);
 }
 
+void FileUtils::setResourceSource(std::shared_ptr<const FileSource> source) {
+    resourceSource_ = std::move(source);
+}
+
+const FileSource& FileUtils::sourceFor(const std::string& path) const {
+    return resourceSource_ && !fs::path{path}.is_absolute() ? *resourceSource_ : filesystem();
+}
+
 std::string FileUtils::fullPathForFilename(std::string_view name) const {
     if (name.empty()) {
         return {};
     }
     const fs::path asked{std::string(name)};
     if (asked.is_absolute()) {
-        return isRegularFile(asked) ? asked.string() : std::string();
+        return filesystem().isFile(asked.string()) ? asked.string() : std::string();
     }
     const fs::path root{resourceRoot_};
     for (const std::string& searchPath : searchPaths_) {
         const fs::path directory{searchPath};
-        const fs::path candidate = (directory.is_absolute() ? directory : root / directory) / asked;
-        if (isRegularFile(candidate)) {
-            return candidate.lexically_normal().string();
+        const std::string candidate =
+            ((directory.is_absolute() ? directory : root / directory) / asked).lexically_normal().string();
+        if (isFileExist(candidate)) {
+            return candidate;
         }
     }
-    const fs::path inRoot = root / asked;
-    return isRegularFile(inRoot) ? inRoot.lexically_normal().string() : std::string();
+    const std::string inRoot = (root / asked).lexically_normal().string();
+    return isFileExist(inRoot) ? inRoot : std::string();
 }
 
 bool FileUtils::isFileExist(std::string_view fullPath) const {
-    return !fullPath.empty() && isRegularFile(fs::path{std::string(fullPath)});
+    const std::string path(fullPath);
+    return !path.empty() && sourceFor(path).isFile(path);
 }
 
 FileData FileUtils::readFile(std::string_view fullPath, std::size_t maxBytes) const {
@@ -176,7 +190,7 @@ FileData FileUtils::readFile(std::string_view fullPath, std::size_t maxBytes) co
     if (path.empty()) {
         return readError(FileReadError::Kind::NotFound, "(no name)", "no such file");
     }
-    return readRegularFile(path, maxBytes);
+    return sourceFor(path).read(path, maxBytes);
 }
 
 std::optional<std::string> FileUtils::getFileData(std::string_view fullPath) const {
@@ -195,19 +209,22 @@ void FileUtils::setWritablePath(std::string directory) {
 }
 
 std::string FileUtils::writablePath() const {
-    const std::string directory = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    if (writablePath_.empty()) {
+        return {};
+    }
     std::error_code error;
-    fs::create_directories(directory, error);
+    fs::create_directories(writablePath_, error);
     if (error) {
-        log("cannot create the writable directory %s: %s; saves will fail", directory.c_str(),
+        log("cannot create the writable directory %s: %s; saves will fail", writablePath_.c_str(),
             error.message().c_str());
     }
-    return directory;
+    return writablePath_;
 }
 
 void FileUtils::reset() {
     searchPaths_.clear();
     resourceRoot_.clear();
+    resourceSource_.reset();
     writablePath_.clear();
 }
 

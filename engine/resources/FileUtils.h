@@ -1,9 +1,13 @@
 #pragma once
 // Finding and reading files. A bare name is tried under each search path in list order, then under the
-// resource root; an absolute path is taken as it is. The writable directory (where saves go) ends with '/'
-// and is created when missing. A whole-file read takes only a regular file, and only up to the limit its
-// caller sets for that kind of file, so that a device, a pipe or a huge file never fills the memory.
+// resource root; an absolute path is taken as it is. Absolute paths are read from the filesystem, relative
+// ones from the resource source: the filesystem too, unless the platform gave another (a phone's assets,
+// whose root is the empty path). A whole-file read takes only a regular file, and only up to the limit its
+// caller sets for that kind of file, so that a device, a pipe or a huge file never fills the memory. The
+// writable directory (where saves go) ends with '/' and is created when missing; it is empty when no one
+// gave one, and then nothing may be saved.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +25,8 @@ struct FileReadError {
 
 using FileData = std::variant<std::string, FileReadError>;
 
+class FileSource;
+
 class FileUtils {
 public:
     static FileUtils& instance();
@@ -30,6 +36,8 @@ public:
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
     void setResourceRoot(std::string directory);
     const std::string& resourceRoot() const { return resourceRoot_; }
+    // Where relative paths are read; null goes back to the filesystem.
+    void setResourceSource(std::shared_ptr<const FileSource> source);
 
     // The full path of the first match, or an empty string when the file is nowhere.
     std::string fullPathForFilename(std::string_view name) const;
@@ -45,14 +53,18 @@ public:
     std::optional<std::string> getFileData(std::string_view fullPath) const;
 
     void setWritablePath(std::string directory);
+    // The directory given, created when missing; empty when none was given.
     std::string writablePath() const;
 
-    // Back to no search paths, no root and the default writable directory.
+    // Back to no search paths, no root, the filesystem and no writable directory.
     void reset();
 
 private:
+    const FileSource& sourceFor(const std::string& path) const;
+
     std::vector<std::string> searchPaths_;
     std::string resourceRoot_;
+    std::shared_ptr<const FileSource> resourceSource_;
     std::string writablePath_;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,6 +16,7 @@
 
 #include "EngineFixture.h"
 #include "engine/core/Director.h"
+#include "engine/resources/FileSource.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PropertyList.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -157,20 +160,70 @@ TEST_F(MediaFilesTest, WholeFileReadTakesOnlyRegularFilesWithinTheirLimit) {
                                                   "cannot read /dev/zero: not a regular file"}));
 }
 
-TEST_F(MediaFilesTest, WritablePathIsCreatedAndEndsWithASlash) {
+TEST_F(MediaFilesTest, WritablePathIsCreatedAndEndsWithASlashAndIsEmptyWhenNoneWasGiven) {
     FileUtils::instance().setWritablePath((root / "saves" / "deep").string());
     const std::string chosen = FileUtils::instance().writablePath();
     EXPECT_EQ(chosen, (root / "saves" / "deep").string() + "/");
     EXPECT_TRUE(fs::is_directory(chosen));
 
+    // No default of the core's own: a phone must never save into a desktop's home.
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::string saved = previous ? previous : "";
     setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
     FileUtils::instance().reset();
-    const std::string fallback = FileUtils::instance().writablePath();
+    const std::string none = FileUtils::instance().writablePath();
     previous ? setenv("XDG_DATA_HOME", saved.c_str(), 1) : unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(fallback, (root / "xdg" / "wobblet").string() + "/");
-    EXPECT_TRUE(fs::is_directory(fallback));
+    EXPECT_EQ(none, "");
+    EXPECT_FALSE(fs::exists(root / "xdg"));
+}
+
+// A source of files in memory, as a phone's assets are: paths relative to its own root.
+class MemorySource : public FileSource {
+public:
+    explicit MemorySource(std::map<std::string, std::string> files) : files_(std::move(files)) {}
+    bool isFile(const std::string& path) const override { return files_.contains(path); }
+    FileData read(const std::string& path, std::size_t maxBytes) const override {
+        const auto found = files_.find(path);
+        if (found == files_.end()) {
+            return FileReadError{FileReadError::Kind::NotFound, path + ": no such file"};
+        }
+        return found->second.size() > maxBytes ? FileData(fileTooLarge(path, maxBytes)) : found->second;
+    }
+
+private:
+    std::map<std::string, std::string> files_;
+};
+
+TEST_F(MediaFilesTest, AResourceSourceIsSearchedInTheSameOrderAndAbsolutePathsStayOnDisk) {
+    FileUtils& files = FileUtils::instance();
+    files.setResourceRoot("");
+    files.setResourceSource(
+        std::make_shared<MemorySource>(std::map<std::string, std::string>{{"a/both.txt", "asset a"},
+                                                                          {"b/both.txt", "asset b"},
+                                                                          {"both.txt", "asset root"},
+                                                                          {"b/only-b.txt", "asset b alone"},
+                                                                          {"empty.txt", ""}}));
+    EXPECT_EQ(contentOf("both.txt"), "asset root");
+    files.setSearchPaths({"a", "b"});
+    EXPECT_EQ(files.fullPathForFilename("both.txt"), "a/both.txt");
+    EXPECT_EQ(contentOf("both.txt"), "asset a");
+    EXPECT_EQ(contentOf("only-b.txt"), "asset b alone");
+    EXPECT_EQ(contentOf("empty.txt"), "");
+    EXPECT_EQ(files.fullPathForFilename("absent.txt"), "");
+    EXPECT_EQ(files.fullPathForFilename("a"), ""); // a folder of the source is no file
+    EXPECT_FALSE(files.isFileExist("absent.txt"));
+    // Whole-file reads keep their limits.
+    const FileData big = files.readFile("a/both.txt", 3);
+    ASSERT_TRUE(std::holds_alternative<FileReadError>(big));
+    EXPECT_EQ(std::get<FileReadError>(big).message, "a/both.txt: larger than the limit of 3 bytes");
+    // An absolute search path and an absolute name are the filesystem's, whatever the source.
+    files.setSearchPaths({(root / "b").string(), "a"});
+    EXPECT_EQ(contentOf("both.txt"), "from b");
+    EXPECT_EQ(contentOf((root / "a" / "both.txt").string()), "from a");
+    files.setResourceSource(nullptr);
+    files.setResourceRoot(root.string());
+    files.setSearchPaths({"a"});
+    EXPECT_EQ(contentOf("both.txt"), "from a");
 }
 
 TEST(MediaPropertyListTest, GeometryStringsAcceptOnlyTheirShape) {

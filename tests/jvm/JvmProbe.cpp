@@ -1,6 +1,7 @@
 // Native side of org.wobblet.test.Probe: lets the JVM tests call the game's host functions, read the
-// texts on the stage and the engine's log. It links against the game's JNI library and so shares its
-// engine (one Director, one log).
+// texts on the stage and what reached the Android log. It links against the game's JNI library and so
+// shares its engine (one Director, one log).
+#include <android/log.h>
 #include <dlfcn.h>
 #include <jni.h>
 
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "Classes/WobbletHost.h"
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -62,10 +62,13 @@ JNIEXPORT jint JNICALL Java_org_wobblet_test_Probe_onLoadVersion(JNIEnv* env, jc
     return version;
 }
 
+// Every line that reaches liblog, of any priority, as "tag: message"; still printed for the reader.
 JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_captureLog(JNIEnv*, jclass) {
-    engine::setLogSink([](std::string_view line) {
-        capturedLog.emplace_back(line);
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    __android_log_set_minimum_priority(ANDROID_LOG_VERBOSE);
+    __android_log_set_logger([](const __android_logger_data* data, const char* message) {
+        std::string line = std::string(data->tag ? data->tag : "") + ": " + message;
+        std::fprintf(stderr, "%s\n", line.c_str());
+        capturedLog.push_back(std::move(line));
     });
 }
 

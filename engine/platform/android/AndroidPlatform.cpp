@@ -1,7 +1,10 @@
 #include "engine/platform/android/AndroidPlatform.h"
 
+#include <android/asset_manager_jni.h>
+#include <android/log.h>
+
 #include <chrono>
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -9,11 +12,9 @@
 #include "engine/core/GLView.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/platform/LanguageCode.h"
+#include "engine/platform/android/AssetFileSource.h"
 #include "engine/platform/android/JniHelper.h"
-
-#ifdef __ANDROID__
-#include <android/log.h>
-#endif
+#include "engine/resources/FileUtils.h"
 
 namespace engine::android {
 
@@ -22,6 +23,8 @@ namespace {
 constexpr int kKeycodeBack = 4;
 constexpr int kKeycodeMenu = 82;
 const char* const kEngineTag = "Wobblet";
+
+jobject assetManager = nullptr; // global reference: the native manager lives inside it
 
 double monotonicSeconds() {
     using Seconds = std::chrono::duration<double>;
@@ -77,21 +80,43 @@ void resume() {
 
 void installLogSink() {
     setLogSink([](std::string_view line) {
-#ifdef __ANDROID__
-        __android_log_print(ANDROID_LOG_DEBUG, kEngineTag, "%.*s", static_cast<int>(line.size()),
-                            line.data());
-#else
-        std::fprintf(stderr, "D/%s: %.*s\n", kEngineTag, static_cast<int>(line.size()), line.data());
-#endif
+        __android_log_print(ANDROID_LOG_INFO, kEngineTag, "%.*s", static_cast<int>(line.size()), line.data());
     });
 }
 
 void logDebug(const char* tag, const char* text) {
-#ifdef __ANDROID__
     __android_log_write(ANDROID_LOG_DEBUG, tag, text);
-#else
-    log("%s: %s", tag, text);
-#endif
+}
+
+void setAssets(JNIEnv* env, jobject assets, const std::string& filesDir) {
+    FileUtils& files = FileUtils::instance();
+    AAssetManager* manager = assets ? AAssetManager_fromJava(env, assets) : nullptr;
+    if (manager) {
+        jobject previous = assetManager;
+        assetManager = env->NewGlobalRef(assets);
+        files.setResourceSource(std::make_shared<AssetFileSource>(manager));
+        files.setResourceRoot("");
+        if (previous) {
+            env->DeleteGlobalRef(previous);
+        }
+    } else {
+        log("the host gave no asset manager: resources are read from %s",
+            files.resourceRoot().empty() ? "the working directory" : files.resourceRoot().c_str());
+    }
+    files.setWritablePath(filesDir);
+}
+
+void setPaths(const std::string& resourceRoot, const std::string& writableDir) {
+    FileUtils& files = FileUtils::instance();
+    files.setResourceSource(nullptr);
+    files.setResourceRoot(resourceRoot);
+    files.setWritablePath(writableDir);
+}
+
+void reportMissingWritableDirectory() {
+    if (FileUtils::instance().writablePath().empty()) {
+        log("the host gave no files directory: the profile is kept in memory and not saved");
+    }
 }
 
 LanguageType deviceLanguage(JNIEnv* env) {

@@ -4,6 +4,7 @@
 // thread; the JNI binding to the host's Java classes lives with the game (jni/), not here.
 #include <cstdint>
 #include <jni.h>
+#include <string>
 
 #include "engine/core/Application.h"
 
@@ -20,10 +21,17 @@ bool keyDown(int androidKeyCode);
 // The application goes to the background / comes back.
 void pause();
 void resume();
-// Sends engine::log to the Android log (tag "Wobblet"); off the phone, to stderr.
+// Sends engine::log to the Android log (tag "Wobblet", info priority). Off the phone liblog writes stderr.
 void installLogSink();
-// Writes one debug line under a tag of its own (stderr off the phone, through engine::log).
+// Writes one line of debug priority to the Android log under a tag of its own.
 void logDebug(const char* tag, const char* text);
+// Resources come from the host's AssetManager (kept by a global reference) and saves go to filesDir (none
+// when empty). Without a manager the resource source is left as it was.
+void setAssets(JNIEnv* env, jobject assets, const std::string& filesDir);
+// For hosts that unpack their files: resources from a directory, saves to another (none when empty).
+void setPaths(const std::string& resourceRoot, const std::string& writableDir);
+// Says in the log, at start-up, that nothing will be saved when the host gave no writable directory.
+void reportMissingWritableDirectory();
 // The JVM's default locale's language (java.util.Locale), as the engine's language.
 LanguageType deviceLanguage(JNIEnv* env);
 

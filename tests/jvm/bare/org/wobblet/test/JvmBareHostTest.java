@@ -1,9 +1,16 @@
 package org.wobblet.test;
 
-import org.wobblet.game.WobbletActivity;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.List;
+import java.util.stream.Stream;
 
-// The game's JNI library with a host activity that has none of the bridge's methods: every forward
-// returns quietly and the game starts in the device language.
+import org.wobblet.game.WobbletActivity;
+import org.wobblet.game.WobbletRenderer;
+
+// The game's JNI library with a host activity that has none of the bridge's methods and no sound class:
+// every forward returns quietly and the game starts in the device language. The host unpacked its files
+// (nativeSetPaths) and gives no writable directory: the profile stays in memory, nowhere on disk.
 public final class JvmBareHostTest {
     private JvmBareHostTest() {}
 
@@ -14,8 +21,20 @@ public final class JvmBareHostTest {
                    "a forward before initJNIBridge does nothing");
         new WobbletActivity().initJNIBridge();
 
-        Check.startGame();
-        Check.that(Check.logged("android lang "), "a host without getLanguage gives an empty locale");
+        Path home = Check.freshHome();
+        WobbletRenderer.nativeSetPaths(Check.property("wobblet.resources"), "");
+        WobbletRenderer.nativeInit(640, 1024);
+        Check.frames(3);
+        Check.equal(1L, Check.loggedCount("Wobblet: the host gave no files directory: the profile is kept in memory and not saved"),
+                    "a missing files directory is said once");
+        Check.that(Check.logged("Wobblet: NEW USER"), "the profile starts new, in memory");
+        WobbletRenderer.nativeOnPause();
+        WobbletRenderer.nativeOnResume();
+        try (Stream<Path> saved = Files.walk(home)) {
+            Check.equal(List.of(home), saved.toList(), "going to the background saves nothing under HOME");
+        }
+        Check.that(!Files.exists(Path.of("user.json")), "nor in the working directory");
+        Check.that(Check.logged("Wobblet: android lang "), "a host without getLanguage gives an empty locale");
         String classic = Check.languageText("lang_en.json", "menu.classic.text");
         Check.that(Check.stageTexts().contains(classic), "the menu falls back to the device language: " + classic);
         try {

@@ -1,9 +1,12 @@
 package org.wobblet.game;
 
+import android.content.res.AssetManager;
+
 // The renderer's native entry points, as the phone's GL renderer declares them.
 public final class WobbletRenderer {
     private WobbletRenderer() {}
 
+    public static native void nativeSetAssets(AssetManager assets, String filesDir);
     public static native void nativeSetPaths(String resourceRoot, String writableDir);
     public static native void nativeInit(int width, int height);
     public static native void nativeRender();

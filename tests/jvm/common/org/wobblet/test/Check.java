@@ -11,6 +11,7 @@ import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import java.util.stream.Stream;
 
+import android.content.res.AssetManager;
 import org.wobblet.game.WobbletRenderer;
 
 // Shared steps and checks of the JVM tests; a failed check ends the run with status 1.
@@ -35,11 +36,7 @@ public final class Check {
     // Prints the result, removes the game's writable directory and ends the JVM.
     public static void finish() throws IOException {
         if (writableDir != null) {
-            try (Stream<Path> paths = Files.walk(writableDir)) {
-                for (Path path : paths.sorted(Comparator.reverseOrder()).toList()) {
-                    Files.delete(path);
-                }
-            }
+            deleteTree(writableDir);
         }
         System.out.println(failures == 0 ? "all checks passed" : failures + " checks failed");
         System.exit(failures == 0 ? 0 : 1);
@@ -63,12 +60,36 @@ public final class Check {
         return version;
     }
 
-    // Starts the game on a 640 x 1024 surface with a fresh writable directory and runs a few frames.
-    public static void startGame() throws IOException {
+    // Reads of at most this many bytes: the asset reader must put every resource together from short reads.
+    public static final int ASSET_READ_CHUNK = 1000;
+
+    // Starts the game on a 640 x 1024 surface, its resources read as a phone's assets from Resources/ and
+    // its files directory a fresh one, and runs a few frames.
+    public static Path startGame() throws IOException {
         writableDir = Files.createTempDirectory("wobblet-jvm");
-        WobbletRenderer.nativeSetPaths(property("wobblet.resources"), writableDir + "/");
+        WobbletRenderer.nativeSetAssets(new AssetManager(property("wobblet.resources"), ASSET_READ_CHUNK),
+                                        writableDir.toString());
         WobbletRenderer.nativeInit(640, 1024);
         frames(3);
+        return writableDir;
+    }
+
+    // An empty folder for HOME, so that a save into a desktop's path would show.
+    public static Path freshHome() throws IOException {
+        Path home = Path.of(property("wobblet.home"));
+        deleteTree(home);
+        return Files.createDirectories(home);
+    }
+
+    public static void deleteTree(Path root) throws IOException {
+        if (!Files.exists(root)) {
+            return;
+        }
+        try (Stream<Path> paths = Files.walk(root)) {
+            for (Path path : paths.sorted(Comparator.reverseOrder()).toList()) {
+                Files.delete(path);
+            }
+        }
     }
 
     public static void frames(int count) {
@@ -81,8 +102,20 @@ public final class Check {
         return Arrays.asList(Probe.stageTexts());
     }
 
+    // Whether a line reached the Android log, written "tag: message" (the engine's tag is Wobblet).
     public static boolean logged(String line) {
         return Arrays.asList(Probe.logLines()).contains(line);
+    }
+
+    // The log lines that contain any of the fragments.
+    public static List<String> linesContaining(String... fragments) {
+        return Arrays.stream(Probe.logLines())
+            .filter(line -> Arrays.stream(fragments).anyMatch(line::contains))
+            .toList();
+    }
+
+    public static long loggedCount(String line) {
+        return Arrays.stream(Probe.logLines()).filter(line::equals).count();
     }
 
     // The text under a key of a language file in Resources/config.

@@ -21,8 +21,12 @@ public final class JvmBridgeTest {
         Check.that(Check.logged("WobbletJni: initJNIBridge"), "initJNIBridge logs its name under WobbletJni");
 
         Check.startGame();
+        Check.equal(List.of(),
+                    Check.linesContaining("picture not found", "sprite sheet not found", "sprite frame not found",
+                                          "cannot read asset"),
+                    "pictures and sheets come whole from the assets, read in pieces of " + Check.ASSET_READ_CHUNK);
         Check.equal(1, WobbletActivity.languageQueries, "the first text lookup asks the host's getLanguage once");
-        Check.that(Check.logged("android lang zh_TW"), "the locale is logged");
+        Check.that(Check.logged("Wobblet: android lang zh_TW"), "the locale is logged");
         String classic = Check.languageText("lang_zh-Hant.json", "menu.classic.text");
         Check.that(Check.stageTexts().contains(classic), "the menu shows the traditional-Chinese text " + classic);
         WobbletRenderer.nativeInit(640, 1024);
@@ -95,9 +99,9 @@ public final class JvmBridgeTest {
 
     private static void pauseAndResume() {
         WobbletRenderer.nativeOnPause();
-        Check.that(Check.logged("Exiting Application"), "pause runs the background sequence");
+        Check.that(Check.logged("Wobblet: Exiting Application"), "pause runs the background sequence");
         WobbletRenderer.nativeOnResume();
-        Check.that(Check.logged("Entering Application"), "resume runs the foreground sequence");
+        Check.that(Check.logged("Wobblet: Entering Application"), "resume runs the foreground sequence");
     }
 
     private static void secondBridgeReleasesTheFirstActivity(WeakReference<WobbletActivity> firstRef)
