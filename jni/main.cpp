@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "GameApp.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/android/AndroidAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -26,6 +28,7 @@ void JNICALL nativeInit(JNIEnv* env, jclass, jint width, jint height) {
     }
     engine::GLView::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
     engine::android::reportMissingWritableDirectory();
+    engine::AudioEngine::instance().setBackend(engine::android::createAndroidAudioBackend());
     engine::Application::setCurrentLanguage(engine::android::deviceLanguage(env));
     new GameApp(); // lives for the whole run, reached through Application::instance()
     engine::Application::instance()->run();

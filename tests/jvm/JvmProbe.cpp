@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/WobbletHost.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -98,6 +99,21 @@ JNIEXPORT jstring JNICALL Java_org_wobblet_test_Probe_getLanguage(JNIEnv* env, j
 
 JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_finish(JNIEnv*, jclass) {
     finish();
+}
+
+JNIEXPORT jint JNICALL Java_org_wobblet_test_Probe_playEveryAudioCall(JNIEnv*, jclass) {
+    engine::AudioEngine& audio = engine::AudioEngine::instance();
+    audio.playBackgroundMusic("sound/opening.mp3", false);
+    audio.stopBackgroundMusic();
+    audio.pauseBackgroundMusic();
+    audio.resumeBackgroundMusic();
+    audio.setBackgroundMusicVolume(0.25f);
+    const unsigned stream = audio.playEffect("sound/click.mp3");
+    audio.pauseAllEffects();
+    audio.resumeAllEffects();
+    audio.setEffectsVolume(0.75f);
+    audio.playEffect("sound/absent.mp3");
+    return static_cast<jint>(stream);
 }
 
 } // extern "C"

@@ -88,14 +88,22 @@ bool JniHelper::getMethodInfo(JniMethodInfo& info, jobject object, const char* m
 }
 
 bool JniHelper::clearPendingException(JNIEnv* env) {
+    const std::optional<std::string> exception = takePendingException(env);
+    if (exception) {
+        log("Java exception cleared: %s", exception->c_str());
+    }
+    return exception.has_value();
+}
+
+std::optional<std::string> JniHelper::takePendingException(JNIEnv* env) {
     jthrowable exception = env->ExceptionOccurred();
     if (!exception) {
-        return false;
+        return std::nullopt;
     }
     env->ExceptionClear();
-    log("Java exception cleared: %s", describe(env, exception).c_str());
+    std::string description = describe(env, exception);
     env->DeleteLocalRef(exception);
-    return true;
+    return description;
 }
 
 std::string JniHelper::toStdString(JNIEnv* env, jstring text) {

@@ -4,6 +4,7 @@
 // Static only. Callers own the local class reference a look-up returns and must delete it.
 #include <jni.h>
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -29,6 +30,8 @@ public:
                               const char* signature);
     // Clears a pending Java exception and logs what it was; true when there was one.
     static bool clearPendingException(JNIEnv* env);
+    // Clears a pending Java exception without logging it and says what it was; nothing when none was.
+    static std::optional<std::string> takePendingException(JNIEnv* env);
     // The Java string's characters as UTF-8; empty for null. Deletes nothing.
     static std::string toStdString(JNIEnv* env, jstring text);
 };

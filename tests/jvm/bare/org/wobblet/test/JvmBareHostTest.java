@@ -8,7 +8,7 @@ import java.util.stream.Stream;
 import org.wobblet.game.WobbletActivity;
 import org.wobblet.game.WobbletRenderer;
 
-// The game's JNI library with a host activity that has none of the bridge's methods and no sound class:
+// The game's JNI library with a host activity and a sound class that have none of their methods:
 // every forward returns quietly and the game starts in the device language. The host unpacked its files
 // (nativeSetPaths) and gives no writable directory: the profile stays in memory, nowhere on disk.
 public final class JvmBareHostTest {
@@ -34,6 +34,17 @@ public final class JvmBareHostTest {
             Check.equal(List.of(home), saved.toList(), "going to the background saves nothing under HOME");
         }
         Check.that(!Files.exists(Path.of("user.json")), "nor in the working directory");
+        try {
+            Probe.playEveryAudioCall();
+            Probe.playEveryAudioCall();
+        } catch (Throwable pending) {
+            Check.that(false, "a missing sound method left an exception: " + pending);
+        }
+        for (String method : List.of("playBackgroundMusic(Ljava/lang/String;Z)V", "stopBackgroundMusic()V",
+                                     "playEffect(Ljava/lang/String;)I", "setEffectsVolume(F)V")) {
+            Check.equal(1, Check.linesContaining("has no method " + method).size(),
+                        "the missing sound method " + method + " is logged once");
+        }
         Check.that(Check.logged("Wobblet: android lang "), "a host without getLanguage gives an empty locale");
         String classic = Check.languageText("lang_en.json", "menu.classic.text");
         Check.that(Check.stageTexts().contains(classic), "the menu falls back to the device language: " + classic);

@@ -16,4 +16,7 @@ public final class Probe {
     public static native void openURL(String url);
     public static native String getLanguage();
     public static native void finish();
+    // Every call of the audio facade once, in its order, and an effect that is nowhere; returns the stream
+    // id of the effect that was found.
+    public static native int playEveryAudioCall();
 }

@@ -5,6 +5,7 @@ import java.util.List;
 
 import org.wobblet.game.WobbletActivity;
 import org.wobblet.game.WobbletRenderer;
+import org.wobblet.game.WobbletSound;
 
 // The game's JNI library in a real JVM with a host activity that has every bridge method.
 public final class JvmBridgeTest {
@@ -43,6 +44,7 @@ public final class JvmBridgeTest {
         Check.equal("", Probe.getLanguage(), "a null locale from the host is an empty locale");
         WobbletActivity.locale = "zh_TW";
 
+        audioReachesTheSoundClass();
         throwingHostMethods(activity);
         linkButtonOpensThroughTheHost();
         backKeyThenYesFinishes(activity);
@@ -51,6 +53,38 @@ public final class JvmBridgeTest {
         activity = null;
         secondBridgeReleasesTheFirstActivity(first);
         Check.finish();
+    }
+
+    private static final List<String> EVERY_AUDIO_CALL =
+        List.of("playBackgroundMusic sound/opening.mp3 once", "stopBackgroundMusic", "pauseBackgroundMusic",
+                "resumeBackgroundMusic", "setBackgroundMusicVolume 0.25", "playEffect sound/click.mp3",
+                "pauseAllEffects", "resumeAllEffects", "setEffectsVolume 0.75");
+
+    // The backend got the facade's volumes, start-up set the profile's and the menu's music loops; then every call of the audio
+    // facade reaches the sound class, with the sound's path in the assets. A method that throws is logged
+    // once and the rest go on.
+    private static void audioReachesTheSoundClass() {
+        Check.equal(List.of("setBackgroundMusicVolume 1.0", "setEffectsVolume 1.0", "setBackgroundMusicVolume 0.5",
+                            "setEffectsVolume 0.5", "playBackgroundMusic sound/opening.mp3 looping"),
+                    WobbletSound.calls.subList(0, Math.min(5, WobbletSound.calls.size())),
+                    "start-up sets the profile's volumes, then the menu plays its music");
+        WobbletSound.calls.clear();
+        int stream = Probe.playEveryAudioCall();
+        Check.equal(EVERY_AUDIO_CALL, WobbletSound.calls, "every audio call reaches the sound class in order");
+        Check.equal(6, stream, "playEffect returns the host's stream id");
+        try {
+            WobbletSound.throwFrom = "playEffect";
+            WobbletSound.calls.clear();
+            Check.equal(0, Probe.playEveryAudioCall(), "an effect that threw has no stream");
+            Probe.playEveryAudioCall();
+            WobbletSound.throwFrom = "";
+            Check.equal(16, WobbletSound.calls.size(), "the other calls go on");
+        } catch (Throwable pending) {
+            Check.that(false, "an exception of the sound class escaped the native side: " + pending);
+        }
+        Check.equal(1, Check.linesContaining("WobbletSound.playEffect threw").size(),
+                    "a throwing method is logged once");
+        Check.equal(1L, Check.loggedCount("Wobblet: sound not found: sound/absent.mp3"), "a missing sound is logged once");
     }
 
     // A host method that throws leaves nothing pending: the native call returns normally, the next works.
