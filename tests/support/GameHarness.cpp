@@ -57,6 +57,7 @@ GameHarness::GameHarness(HarnessOptions options)
     RecordingHost::instance().locale = options_.locale;
     engine::Application::setCurrentLanguage(options_.deviceLanguage);
     platform_ = std::make_unique<engine::HeadlessPlatform>(options_.frameSize);
+    platform_->setFrameSeconds(options_.frameSeconds);
     if (options_.offscreen) {
         const std::vector<std::string>& names = offscreenRendererNames();
         const std::string name =

@@ -39,6 +39,7 @@ struct HarnessOptions {
     std::string resourceRoot;            // empty: the repository's Resources/
     bool offscreen = false;              // render every frame, for screenshots
     std::string renderer;                // which offscreen renderer; empty: the first the build has
+    double frameSeconds = 0;             // how long each frame lasts; 0: the game's animation interval
     bool start = true;                   // false: set everything up but do not start the game yet
 };
 

@@ -51,19 +51,23 @@ int HeadlessPlatform::start(Application& app) {
     return app.run();
 }
 
+double HeadlessPlatform::frameSeconds() const {
+    return frameSeconds_ > 0 ? frameSeconds_ : Director::instance().animationInterval();
+}
+
 void HeadlessPlatform::stepFrames(int n) {
     Director& director = Director::instance();
     for (int i = 0; i < n; ++i) {
         if (!director.isAnimating()) {
             return;
         }
-        director.drawScene(static_cast<float>(director.animationInterval()));
+        director.drawScene(static_cast<float>(frameSeconds()));
         ++framesRun_;
     }
 }
 
 void HeadlessPlatform::stepSeconds(double seconds) {
-    const double frames = seconds / Director::instance().animationInterval();
+    const double frames = seconds / frameSeconds();
     // A hair of tolerance, so that 1.0 s at 1/60 is 60 frames and not 61 through rounding.
     stepFrames(static_cast<int>(std::ceil(frames - 1e-6)));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Runs an Application with no window and no audio device: each frame is exactly the Director's animation
-// interval. Input is injected in design units, turned into screen pixels and sent through the GLView
-// exactly as real touches are. Optionally draws every frame with an offscreen renderer that the program
-// picks (the core knows no backend), so that screenshots can be written.
+// interval, or a frame time of the caller's choosing (a phone's display at 90 or 120 Hz). Input is injected
+// in design units, turned into screen pixels and sent through the GLView exactly as real touches are.
+// Optionally draws every frame with an offscreen renderer that the program picks (the core knows no backend),
+// so that screenshots can be written.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ public:
     void setRenderer(std::unique_ptr<Renderer> renderer);
     // Runs the application's start-up (Application::run). Returns its result.
     int start(Application& app);
+    // Every frame lasts exactly this long from now on; 0 goes back to the animation interval.
+    void setFrameSeconds(double seconds) { frameSeconds_ = seconds; }
+    double frameSeconds() const;
     // Runs n frames (none while the Director's animation is stopped).
     void stepFrames(int n = 1);
     // Runs frames until `seconds` of game time have passed (rounded up to whole frames).
@@ -47,6 +51,7 @@ private:
     Application* app_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     unsigned framesRun_ = 0;
+    double frameSeconds_ = 0;
 };
 
 } // namespace engine
