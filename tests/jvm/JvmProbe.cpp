@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "Classes/WobbletHost.h"
+#include "EglContext.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/platform/android/AndroidPlatform.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -114,6 +117,33 @@ JNIEXPORT jint JNICALL Java_org_wobblet_test_Probe_playEveryAudioCall(JNIEnv*, j
     audio.setEffectsVolume(0.75f);
     audio.playEffect("sound/absent.mp3");
     return static_cast<jint>(stream);
+}
+
+// Null when the context is current, else what failed.
+JNIEXPORT jstring JNICALL Java_org_wobblet_test_Probe_makeContext(JNIEnv* env, jclass, jint width,
+                                                                  jint height) {
+    const std::string error = wobblet::jvm::makeCurrentContext(width, height);
+    return error.empty() ? nullptr : env->NewStringUTF(error.c_str());
+}
+
+JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_destroyContext(JNIEnv*, jclass) {
+    wobblet::jvm::destroyContext();
+}
+
+JNIEXPORT jbyteArray JNICALL Java_org_wobblet_test_Probe_readPixels(JNIEnv* env, jclass) {
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> rgba = wobblet::jvm::readPixels(width, height);
+    jbyteArray pixels = env->NewByteArray(static_cast<jsize>(rgba.size()));
+    if (pixels) {
+        env->SetByteArrayRegion(pixels, 0, static_cast<jsize>(rgba.size()),
+                                reinterpret_cast<const jbyte*>(rgba.data()));
+    }
+    return pixels;
+}
+
+JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_useFixedFrames(JNIEnv*, jclass, jlong seed) {
+    engine::setRandomSource(engine::seededRandomSource(static_cast<std::uint64_t>(seed)));
+    engine::android::setFrameClock([now = 0.0]() mutable { return now += 1.0 / 60; });
 }
 
 } // extern "C"

@@ -4,6 +4,7 @@
 #include <android/log.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,10 +32,16 @@ double monotonicSeconds() {
     return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+std::function<double()> frameClock = monotonicSeconds;
+
 } // namespace
 
 void renderFrame() {
-    Director::instance().mainLoop(monotonicSeconds());
+    Director::instance().mainLoop(frameClock());
+}
+
+void setFrameClock(std::function<double()> clock) {
+    frameClock = clock ? std::move(clock) : monotonicSeconds;
 }
 
 void touchesBegin(int count, const std::intptr_t ids[], const float xs[], const float ys[]) {

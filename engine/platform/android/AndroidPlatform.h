@@ -3,6 +3,7 @@
 // pixels (origin top-left), the device keys, pause and resume, and the log. Free functions on the GL
 // thread; the JNI binding to the host's Java classes lives with the game (jni/), not here.
 #include <cstdint>
+#include <functional>
 #include <jni.h>
 #include <string>
 
@@ -10,8 +11,11 @@
 
 namespace engine::android {
 
-// Runs one frame timed by the monotonic clock.
+// Runs one frame timed by the frame clock.
 void renderFrame();
+// The clock, in seconds, that frames are timed by: the monotonic clock unless another is given (a test's
+// fixed steps); an empty function goes back to it.
+void setFrameClock(std::function<double()> clock);
 void touchesBegin(int count, const std::intptr_t ids[], const float xs[], const float ys[]);
 void touchesMove(int count, const std::intptr_t ids[], const float xs[], const float ys[]);
 void touchesEnd(int count, const std::intptr_t ids[], const float xs[], const float ys[]);

@@ -19,4 +19,14 @@ public final class Probe {
     // Every call of the audio facade once, in its order, and an effect that is nowhere; returns the stream
     // id of the effect that was found.
     public static native int playEveryAudioCall();
+
+    // A GLES 2 context with a width x height pbuffer, current on this thread and cleared to magenta; null
+    // when made, else what failed.
+    public static native String makeContext(int width, int height);
+    public static native void destroyContext();
+    // The pbuffer's pixels: RGBA, top row first.
+    public static native byte[] readPixels();
+    // From now on every frame lasts exactly 1/60 s and the random draws come from this seed, as in the
+    // headless program's runs.
+    public static native void useFixedFrames(long seed);
 }

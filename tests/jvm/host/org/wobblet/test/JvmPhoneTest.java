@@ -1,0 +1,192 @@
+package org.wobblet.test;
+
+import android.content.res.AssetManager;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+
+import org.wobblet.game.WobbletActivity;
+import org.wobblet.game.WobbletRenderer;
+import org.wobblet.game.WobbletSound;
+
+// The game's library driven the way a phone's host drives it, on a real GLES 2 context: start on the
+// assets, draw the menu, start a game with a touch, the back key, background and foreground, and a
+// re-created context. Frames last exactly 1/60 s with a seeded random source, so that a frame can be
+// compared with the headless program's screenshot of the same frame.
+public final class JvmPhoneTest {
+    private static final int WIDTH = 320;
+    private static final int HEIGHT = 512;
+    private static final long SEED = 7;
+    private static final int MENU_FRAMES = 30;
+    private static final int MAGENTA = 0xff00ff;
+    private static final int KEYCODE_BACK = 4;
+
+    private static Path filesDir;
+    private static int framesRun = 0;
+    private static byte[] lastFrame = new byte[0];
+
+    private JvmPhoneTest() {}
+
+    public static void main(String[] args) throws Exception {
+        Check.equal(0x10004, Check.loadLibraries(), "the library reports JNI 1.4");
+        new WobbletActivity().initJNIBridge();
+        String noContext = Probe.makeContext(WIDTH, HEIGHT);
+        Check.that(noContext == null, "a GLES 2 context is current: " + noContext);
+        Probe.useFixedFrames(SEED);
+        filesDir = Files.createTempDirectory("wobblet-phone");
+
+        startsAndDrawsTheMenu();
+        aTouchOnClassicStartsAGame();
+        theBackKeyShowsTheQuitBoard();
+        backgroundPausesTheMusicAndSavesTheProfile();
+        aNewContextShowsTheSamePicture();
+        aNewSizeWithoutANewContextIsApplied();
+        busyGameFrameCost();
+        Check.deleteTree(filesDir);
+        Check.finish();
+    }
+
+    private static void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            WobbletRenderer.nativeRender();
+            ++framesRun;
+        }
+        lastFrame = Probe.readPixels();
+    }
+
+    private static int centre(byte[] frame) {
+        return Pixels.rgb(frame, WIDTH, WIDTH / 2, HEIGHT / 2);
+    }
+
+    // Steps 1 and 2: the assets and files call, nativeInit, and the menu's pixels, which are those of the
+    // headless screenshot of the same frame.
+    private static void startsAndDrawsTheMenu() throws IOException, InterruptedException {
+        WobbletRenderer.nativeSetAssets(new AssetManager(Check.property("wobblet.resources"), Check.ASSET_READ_CHUNK),
+                                        filesDir.toString());
+        long start = System.nanoTime();
+        WobbletRenderer.nativeInit(WIDTH, HEIGHT);
+        do {
+            frames(1);
+        } while (centre(lastFrame) == MAGENTA && framesRun < 10);
+        double firstPixelsMs = (System.nanoTime() - start) / 1e6;
+        Check.equal(1, framesRun, "the first frame after nativeInit draws");
+        System.out.printf("figure: nativeInit to the first frame with pixels: %.1f ms%n", firstPixelsMs);
+        frames(MENU_FRAMES - framesRun);
+        byte[] expected = headlessScreenshot(MENU_FRAMES);
+        double share = Pixels.differingShare(expected, lastFrame);
+        Check.that(share <= Pixels.SAME_PICTURE_SHARE,
+                   "frame " + MENU_FRAMES + " of the menu is the headless screenshot's (" + percent(share) + " differ)");
+    }
+
+    // Step 3: the classic button (design (55, 312), pixels (55, 200)).
+    private static void aTouchOnClassicStartsAGame() {
+        byte[] menu = lastFrame;
+        WobbletSound.calls.clear();
+        touch(55, 200);
+        frames(30);
+        Check.that(Pixels.differingShare(menu, lastFrame) > 0.3, "the game's picture replaces the menu's");
+        Check.that(WobbletSound.calls.contains("playEffect sound/click.mp3"), "the button clicks");
+        Check.that(WobbletSound.calls.contains("playBackgroundMusic sound/classic_sound.mp3 looping"),
+                   "the game's music loops: " + WobbletSound.calls);
+    }
+
+    // Step 4.
+    private static void theBackKeyShowsTheQuitBoard() throws IOException {
+        byte[] game = lastFrame;
+        Check.that(WobbletRenderer.nativeKeyDown(KEYCODE_BACK), "the back key is taken");
+        frames(30);
+        String question = Check.languageText("lang_en.json", "common.quit.text");
+        Check.that(Check.stageTexts().contains(question), "the quit board asks " + question);
+        Check.that(Pixels.differingShare(game, lastFrame) > 0.05, "the quit board is drawn over the game");
+    }
+
+    // Step 5.
+    private static void backgroundPausesTheMusicAndSavesTheProfile() throws IOException {
+        Path save = filesDir.resolve("user.json");
+        Files.deleteIfExists(save);
+        WobbletSound.calls.clear();
+        WobbletRenderer.nativeOnPause();
+        Check.equal(List.of("pauseBackgroundMusic", "pauseAllEffects"), new ArrayList<>(WobbletSound.calls),
+                    "the background pauses the music and the effects");
+        Check.that(Files.readString(save).contains("\"sinceDate\""), "the profile is saved into the files directory");
+        WobbletSound.calls.clear();
+        WobbletRenderer.nativeOnResume();
+        Check.equal(List.of("resumeBackgroundMusic", "resumeAllEffects"), new ArrayList<>(WobbletSound.calls),
+                    "the foreground resumes them");
+        frames(1);
+    }
+
+    // Step 6, as a phone does it: the surface goes with the background, and comes back with a new context.
+    private static void aNewContextShowsTheSamePicture() {
+        byte[] before = lastFrame;
+        Check.that(centre(before) != MAGENTA, "the game is drawn before its context goes");
+        WobbletRenderer.nativeOnPause();
+        Probe.destroyContext();
+        String noContext = Probe.makeContext(WIDTH, HEIGHT);
+        Check.that(noContext == null, "a new context is current: " + noContext);
+        WobbletRenderer.nativeOnResume();
+        WobbletRenderer.nativeInit(WIDTH, HEIGHT);
+        frames(1);
+        double share = Pixels.differingShare(before, lastFrame);
+        Check.that(share <= Pixels.SAME_PICTURE_SHARE,
+                   "the first frame on the new context is the same picture (" + percent(share) + " differ)");
+    }
+
+    // A wider surface on the same context: the design area is letterboxed anew, with black borders.
+    private static void aNewSizeWithoutANewContextIsApplied() {
+        WobbletRenderer.nativeInit(WIDTH, HEIGHT * 2);
+        frames(1);
+        Check.equal(0x000000, Pixels.rgb(lastFrame, WIDTH, WIDTH / 2, 4), "the 320 x 1024 surface has a border above");
+        Check.that(centre(lastFrame) != MAGENTA && centre(lastFrame) != 0, "and the picture in its middle");
+        WobbletRenderer.nativeInit(WIDTH, HEIGHT);
+        frames(1);
+    }
+
+    // Leaves the quit board, then times frames of a game in full swing through JNI.
+    private static void busyGameFrameCost() {
+        touch(132, 276); // the quit board's no button (design (132, 236))
+        frames(60);
+        final int timed = 300; // the game's first seconds: wobblets rising and sinking, hearts still left
+        long start = System.nanoTime();
+        for (int i = 0; i < timed; ++i) {
+            WobbletRenderer.nativeRender();
+        }
+        double perFrameMs = (System.nanoTime() - start) / 1e6 / timed;
+        System.out.printf("figure: nativeRender in a busy game, %d frames: %.3f ms a frame%n", timed, perFrameMs);
+    }
+
+    private static void touch(float x, float y) {
+        int[] ids = {1};
+        float[] xs = {x};
+        float[] ys = {y};
+        WobbletRenderer.nativeTouchesBegin(ids, xs, ys);
+        frames(1);
+        WobbletRenderer.nativeTouchesEnd(ids, xs, ys);
+        frames(1);
+    }
+
+    // The headless program's GLES screenshot of frame `frame` with the same seed, size and language.
+    private static byte[] headlessScreenshot(int frame) throws IOException, InterruptedException {
+        Path dir = Files.createTempDirectory("wobblet-headless");
+        Path png = dir.resolve("frame.png");
+        Process run = new ProcessBuilder(Check.property("wobblet.binary"), "--headless", "--renderer", "gles",
+                                         "--size", WIDTH + "x" + HEIGHT, "--seed", Long.toString(SEED), "--lang",
+                                         "en_US", "--frames", Integer.toString(frame), "--data-dir",
+                                         dir.resolve("data").toString(), "--screenshot", png.toString())
+                          .redirectErrorStream(true)
+                          .start();
+        String output = new String(run.getInputStream().readAllBytes());
+        Check.equal(0, run.waitFor(), "the headless program draws frame " + frame + (output.isEmpty() ? "" : ":\n" + output));
+        try {
+            return Pixels.readPng(png);
+        } finally {
+            Check.deleteTree(dir);
+        }
+    }
+
+    private static String percent(double share) {
+        return String.format("%.2f %%", share * 100);
+    }
+}
