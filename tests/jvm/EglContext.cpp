@@ -11,6 +11,7 @@ namespace wobblet::jvm {
 namespace {
 
 EGLDisplay display = EGL_NO_DISPLAY;
+EGLConfig config = nullptr;
 EGLSurface surface = EGL_NO_SURFACE;
 EGLContext context = EGL_NO_CONTEXT;
 int surfaceWidth = 0, surfaceHeight = 0;
@@ -39,6 +40,11 @@ std::string openDisplay() {
     return {};
 }
 
+EGLSurface pbuffer(int width, int height) {
+    const EGLint attributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    return eglCreatePbufferSurface(display, config, attributes);
+}
+
 } // namespace
 
 std::string makeCurrentContext(int width, int height) {
@@ -58,13 +64,11 @@ std::string makeCurrentContext(int width, int height) {
                                        EGL_ALPHA_SIZE,
                                        8,
                                        EGL_NONE};
-    EGLConfig config = nullptr;
     EGLint configs = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &configs) || configs == 0) {
         return eglError("choosing an RGBA8 pbuffer config");
     }
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-    surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
+    surface = pbuffer(width, height);
     if (surface == EGL_NO_SURFACE) {
         return eglError("eglCreatePbufferSurface");
     }
@@ -79,6 +83,18 @@ std::string makeCurrentContext(int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(1, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    return {};
+}
+
+std::string resizeSurface(int width, int height) {
+    EGLSurface resized = pbuffer(width, height);
+    if (resized == EGL_NO_SURFACE || !eglMakeCurrent(display, resized, resized, context)) {
+        return eglError("making a new pbuffer current with the same context");
+    }
+    eglDestroySurface(display, surface);
+    surface = resized;
+    surfaceWidth = width;
+    surfaceHeight = height;
     return {};
 }
 

@@ -10,6 +10,8 @@ namespace wobblet::jvm {
 // Makes a context with a width x height pbuffer current, cleared to magenta so that a frame nothing drew
 // shows. Returns an error message, or an empty string.
 std::string makeCurrentContext(int width, int height);
+// A new pbuffer of another size for the same context, as a phone's window surface that was resized.
+std::string resizeSurface(int width, int height);
 // Releases and destroys the current context and its surface, as a phone does when its surface goes.
 void destroyContext();
 // The pbuffer's pixels, RGBA, top row first.

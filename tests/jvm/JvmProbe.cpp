@@ -126,6 +126,12 @@ JNIEXPORT jstring JNICALL Java_org_wobblet_test_Probe_makeContext(JNIEnv* env, j
     return error.empty() ? nullptr : env->NewStringUTF(error.c_str());
 }
 
+JNIEXPORT jstring JNICALL Java_org_wobblet_test_Probe_resizeSurface(JNIEnv* env, jclass, jint width,
+                                                                    jint height) {
+    const std::string error = wobblet::jvm::resizeSurface(width, height);
+    return error.empty() ? nullptr : env->NewStringUTF(error.c_str());
+}
+
 JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_destroyContext(JNIEnv*, jclass) {
     wobblet::jvm::destroyContext();
 }

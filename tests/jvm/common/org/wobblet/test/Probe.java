@@ -23,6 +23,8 @@ public final class Probe {
     // A GLES 2 context with a width x height pbuffer, current on this thread and cleared to magenta; null
     // when made, else what failed.
     public static native String makeContext(int width, int height);
+    // The same context on a new pbuffer of another size; null when made, else what failed.
+    public static native String resizeSurface(int width, int height);
     public static native void destroyContext();
     // The pbuffer's pixels: RGBA, top row first.
     public static native byte[] readPixels();

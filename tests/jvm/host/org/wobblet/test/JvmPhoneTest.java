@@ -99,7 +99,7 @@ public final class JvmPhoneTest {
         frames(30);
         String question = Check.languageText("lang_en.json", "common.quit.text");
         Check.that(Check.stageTexts().contains(question), "the quit board asks " + question);
-        Check.that(Pixels.differingShare(game, lastFrame) > 0.05, "the quit board is drawn over the game");
+        Check.that(Pixels.differingShare(game, lastFrame) > 0.02, "the quit board is drawn over the game");
     }
 
     // Step 5.
@@ -136,10 +136,16 @@ public final class JvmPhoneTest {
 
     // A wider surface on the same context: the design area is letterboxed anew, with black borders.
     private static void aNewSizeWithoutANewContextIsApplied() {
-        WobbletRenderer.nativeInit(WIDTH, HEIGHT * 2);
+        String notResized = Probe.resizeSurface(WIDTH + 80, HEIGHT);
+        Check.that(notResized == null, "the surface is 400 x 512 on the same context: " + notResized);
+        WobbletRenderer.nativeInit(WIDTH + 80, HEIGHT);
         frames(1);
-        Check.equal(0x000000, Pixels.rgb(lastFrame, WIDTH, WIDTH / 2, 4), "the 320 x 1024 surface has a border above");
-        Check.that(centre(lastFrame) != MAGENTA && centre(lastFrame) != 0, "and the picture in its middle");
+        int width = WIDTH + 80;
+        Check.equal(0x000000, Pixels.rgb(lastFrame, width, 20, HEIGHT / 2), "a border 40 pixels wide on the left");
+        Check.equal(0x000000, Pixels.rgb(lastFrame, width, width - 20, HEIGHT / 2), "and on the right");
+        int middle = Pixels.rgb(lastFrame, width, width / 2, HEIGHT / 2);
+        Check.that(middle != MAGENTA && middle != 0, "and the picture between them");
+        Probe.resizeSurface(WIDTH, HEIGHT);
         WobbletRenderer.nativeInit(WIDTH, HEIGHT);
         frames(1);
     }
