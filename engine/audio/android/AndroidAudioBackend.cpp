@@ -49,12 +49,6 @@ public:
         env->DeleteLocalRef(found);
     }
 
-    ~AndroidAudioBackend() override {
-        if (JNIEnv* env = soundClass_ ? JniHelper::env() : nullptr) {
-            env->DeleteGlobalRef(soundClass_);
-        }
-    }
-
     void playBackgroundMusic(std::string_view name, bool loop) override {
         callWithPath(Sound::PlayMusic, name, [loop](JNIEnv* env, jclass c, jmethodID m, jstring path) {
             env->CallStaticVoidMethod(c, m, path, loop ? JNI_TRUE : JNI_FALSE);
@@ -142,6 +136,7 @@ private:
         return path;
     }
 
+    // Kept for the run, never released: the backend may go at process exit, when the VM is shutting down.
     jclass soundClass_ = nullptr;
     std::array<SoundMethod, 9> methods_{{
         {"playBackgroundMusic", "(Ljava/lang/String;Z)V"},
