@@ -113,6 +113,10 @@ void destroyContext() {
     surface = EGL_NO_SURFACE;
 }
 
+void finishDrawing() {
+    glFinish();
+}
+
 std::vector<std::uint8_t> readPixels(int& width, int& height) {
     width = surfaceWidth;
     height = surfaceHeight;

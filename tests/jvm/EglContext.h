@@ -14,6 +14,8 @@ std::string makeCurrentContext(int width, int height);
 std::string resizeSurface(int width, int height);
 // Releases and destroys the current context and its surface, as a phone does when its surface goes.
 void destroyContext();
+// Waits until the context has drawn everything asked of it, as a phone's buffer swap does.
+void finishDrawing();
 // The pbuffer's pixels, RGBA, top row first.
 std::vector<std::uint8_t> readPixels(int& width, int& height);
 

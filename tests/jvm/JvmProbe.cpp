@@ -132,6 +132,10 @@ JNIEXPORT jstring JNICALL Java_org_wobblet_test_Probe_resizeSurface(JNIEnv* env,
     return error.empty() ? nullptr : env->NewStringUTF(error.c_str());
 }
 
+JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_finishDrawing(JNIEnv*, jclass) {
+    wobblet::jvm::finishDrawing();
+}
+
 JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_destroyContext(JNIEnv*, jclass) {
     wobblet::jvm::destroyContext();
 }

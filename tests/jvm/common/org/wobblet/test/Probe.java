@@ -26,6 +26,8 @@ public final class Probe {
     // The same context on a new pbuffer of another size; null when made, else what failed.
     public static native String resizeSurface(int width, int height);
     public static native void destroyContext();
+    // Returns once the context has drawn everything asked of it (glFinish), as a phone's buffer swap waits.
+    public static native void finishDrawing();
     // The pbuffer's pixels: RGBA, top row first.
     public static native byte[] readPixels();
     // From now on every frame lasts exactly 1/60 s and the random draws come from this seed, as in the

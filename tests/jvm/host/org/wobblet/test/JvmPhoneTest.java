@@ -159,8 +159,17 @@ public final class JvmPhoneTest {
         for (int i = 0; i < timed; ++i) {
             WobbletRenderer.nativeRender();
         }
-        double perFrameMs = (System.nanoTime() - start) / 1e6 / timed;
-        System.out.printf("figure: nativeRender in a busy game, %d frames: %.3f ms a frame%n", timed, perFrameMs);
+        double callMs = (System.nanoTime() - start) / 1e6 / timed;
+        start = System.nanoTime();
+        for (int i = 0; i < timed; ++i) {
+            WobbletRenderer.nativeRender();
+            Probe.finishDrawing();
+        }
+        double drawnMs = (System.nanoTime() - start) / 1e6 / timed;
+        System.out.printf("figure: nativeRender in a busy game, %d frames: %.3f ms a call, %.3f ms with the "
+                          + "pixels drawn (glFinish)%n", timed, callMs, drawnMs);
+        frames(1);
+        Check.that(centre(lastFrame) != MAGENTA, "the busy game is drawn");
     }
 
     private static void touch(float x, float y) {
