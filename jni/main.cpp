@@ -8,8 +8,6 @@
 #include "engine/audio/android/AndroidAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
-#include "engine/core/Director.h"
-#include "engine/core/GLView.h"
 #include "engine/platform/android/AndroidPlatform.h"
 #include "engine/platform/android/JniHelper.h"
 #include "jni/JavaHost.h"
@@ -21,12 +19,9 @@ namespace {
 constexpr jint kJniVersion = JNI_VERSION_1_4; // 0x10004
 
 void JNICALL nativeInit(JNIEnv* env, jclass, jint width, jint height) {
-    if (engine::Director::instance().openGLView()) {
-        // The surface was re-created after a resume: our renderer keeps no GL state to restore.
-        engine::log("renderer re-created: the game goes on");
-        return;
+    if (!engine::android::surfaceChanged(width, height)) {
+        return; // a later surface or size: the game goes on
     }
-    engine::GLView::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
     engine::android::reportMissingWritableDirectory();
     engine::AudioEngine::instance().setBackend(engine::android::createAndroidAudioBackend());
     engine::Application::setCurrentLanguage(engine::android::deviceLanguage(env));

@@ -1,5 +1,5 @@
 # Checks that the JNI library is what a phone loads: the asset manager's and liblog's functions undefined
-# in it, to be found in libandroid.so and liblog.so, which it names as needed.
+# in it, to be found in libandroid.so and liblog.so, which it names as needed with libGLESv2.
 # Run as: cmake -DLIBRARY=... -DNM=... -DREADELF=... -P CheckJniLibrary.cmake
 execute_process(COMMAND ${NM} -D --undefined-only ${LIBRARY} OUTPUT_VARIABLE undefined RESULT_VARIABLE nm_failed)
 execute_process(COMMAND ${READELF} -d ${LIBRARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE readelf_failed)
@@ -13,7 +13,7 @@ foreach(symbol IN ITEMS AAssetManager_fromJava AAssetManager_open AAsset_getLeng
         string(APPEND problems "  ${symbol} is not left undefined\n")
     endif()
 endforeach()
-foreach(needed IN ITEMS libandroid.so liblog.so)
+foreach(needed IN ITEMS libGLESv2.so libandroid.so liblog.so)
     if(NOT dynamic MATCHES "\\[${needed}")
         string(APPEND problems "  ${needed} is not needed\n")
     endif()
@@ -21,4 +21,4 @@ endforeach()
 if(problems)
     message(FATAL_ERROR "${LIBRARY} is not what a phone would load:\n${problems}")
 endif()
-message(STATUS "${LIBRARY}: asset and log functions undefined, libandroid and liblog needed")
+message(STATUS "${LIBRARY}: asset and log functions undefined, libGLESv2, libandroid and liblog needed")

@@ -1,5 +1,6 @@
 #include "engine/platform/android/AndroidPlatform.h"
 
+#include <GLES2/gl2.h>
 #include <android/asset_manager_jni.h>
 #include <android/log.h>
 
@@ -15,6 +16,7 @@
 #include "engine/platform/LanguageCode.h"
 #include "engine/platform/android/AssetFileSource.h"
 #include "engine/platform/android/JniHelper.h"
+#include "engine/render/gles2/Gles2Renderer.h"
 #include "engine/resources/FileUtils.h"
 
 namespace engine::android {
@@ -27,6 +29,24 @@ const char* const kEngineTag = "Wobblet";
 
 jobject assetManager = nullptr; // global reference: the native manager lives inside it
 
+// Made on the first surface and never destroyed: at exit its context may be gone or on another thread.
+Gles2Renderer* renderer = nullptr;
+GLuint contextMarker = 0; // a buffer object of the renderer's context, 0: none
+
+// A buffer object that lives as long as the current context: a host that made a new context has none of
+// that name. (A context handle could be reused by the driver; a name that was never bound cannot.)
+GLuint markContext() {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return buffer;
+}
+
+bool contextIsMarked() {
+    return contextMarker != 0 && glIsBuffer(contextMarker) == GL_TRUE;
+}
+
 double monotonicSeconds() {
     using Seconds = std::chrono::duration<double>;
     return std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -35,6 +55,28 @@ double monotonicSeconds() {
 std::function<double()> frameClock = monotonicSeconds;
 
 } // namespace
+
+bool surfaceChanged(int width, int height) {
+    const bool first = !renderer;
+    if (first) {
+        renderer = new Gles2Renderer(Gles2Renderer::Sampling::Linear);
+        Director::instance().setRenderer(renderer);
+        contextMarker = markContext();
+    } else if (!contextIsMarked()) {
+        renderer->contextLost();
+        contextMarker = markContext();
+        log("a new GL context: the renderer makes its objects and uploads every texture again");
+    }
+    const Size size(static_cast<float>(width), static_cast<float>(height));
+    GLView& view = GLView::shared();
+    if (first || !(view.frameSize() == size)) {
+        view.setFrameSize(size.width, size.height);
+        if (!first) {
+            log("surface %d x %d: the design area is fitted to it again", width, height);
+        }
+    }
+    return first;
+}
 
 void renderFrame() {
     Director::instance().mainLoop(frameClock());

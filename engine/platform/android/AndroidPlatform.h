@@ -11,6 +11,11 @@
 
 namespace engine::android {
 
+// The host's surface is new or has a new size, its GL context current on this thread. The first call of
+// the run attaches the GLES 2 renderer and returns true: the caller then starts the game. A later call on
+// a new context tells the renderer that its context was lost (everything, textures too, is made again on
+// the next frame); any new size goes to the GLView, which fits the design area to it again.
+bool surfaceChanged(int width, int height);
 // Runs one frame timed by the frame clock.
 void renderFrame();
 // The clock, in seconds, that frames are timed by: the monotonic clock unless another is given (a test's

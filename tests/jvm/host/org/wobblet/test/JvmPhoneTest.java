@@ -14,10 +14,13 @@ import org.wobblet.game.WobbletSound;
 // The game's library driven the way a phone's host drives it, on a real GLES 2 context: start on the
 // assets, draw the menu, start a game with a touch, the back key, background and foreground, and a
 // re-created context. Frames last exactly 1/60 s with a seeded random source, so that a frame can be
-// compared with the headless program's screenshot of the same frame.
+// compared with the headless program's screenshot of the same frame. The surface is twice the design size,
+// so that the 2x pictures are drawn one texel a pixel: the phone's smooth sampling and the screenshot's
+// exact one then agree (at half that size they part on several percent of the pixels).
 public final class JvmPhoneTest {
-    private static final int WIDTH = 320;
-    private static final int HEIGHT = 512;
+    private static final int SCALE = 2;
+    private static final int WIDTH = 320 * SCALE;
+    private static final int HEIGHT = 512 * SCALE;
     private static final long SEED = 7;
     private static final int MENU_FRAMES = 30;
     private static final int MAGENTA = 0xff00ff;
@@ -80,11 +83,11 @@ public final class JvmPhoneTest {
                    "frame " + MENU_FRAMES + " of the menu is the headless screenshot's (" + percent(share) + " differ)");
     }
 
-    // Step 3: the classic button (design (55, 312), pixels (55, 200)).
+    // Step 3: the classic button.
     private static void aTouchOnClassicStartsAGame() {
         byte[] menu = lastFrame;
         WobbletSound.calls.clear();
-        touch(55, 200);
+        touchDesign(55, 312);
         frames(30);
         Check.that(Pixels.differingShare(menu, lastFrame) > 0.3, "the game's picture replaces the menu's");
         Check.that(WobbletSound.calls.contains("playEffect sound/click.mp3"), "the button clicks");
@@ -136,11 +139,11 @@ public final class JvmPhoneTest {
 
     // A wider surface on the same context: the design area is letterboxed anew, with black borders.
     private static void aNewSizeWithoutANewContextIsApplied() {
-        String notResized = Probe.resizeSurface(WIDTH + 80, HEIGHT);
-        Check.that(notResized == null, "the surface is 400 x 512 on the same context: " + notResized);
-        WobbletRenderer.nativeInit(WIDTH + 80, HEIGHT);
-        frames(1);
         int width = WIDTH + 80;
+        String notResized = Probe.resizeSurface(width, HEIGHT);
+        Check.that(notResized == null, "the surface is " + width + " x " + HEIGHT + " on the same context: " + notResized);
+        WobbletRenderer.nativeInit(width, HEIGHT);
+        frames(1);
         Check.equal(0x000000, Pixels.rgb(lastFrame, width, 20, HEIGHT / 2), "a border 40 pixels wide on the left");
         Check.equal(0x000000, Pixels.rgb(lastFrame, width, width - 20, HEIGHT / 2), "and on the right");
         int middle = Pixels.rgb(lastFrame, width, width / 2, HEIGHT / 2);
@@ -152,7 +155,7 @@ public final class JvmPhoneTest {
 
     // Leaves the quit board, then times frames of a game in full swing through JNI.
     private static void busyGameFrameCost() {
-        touch(132, 276); // the quit board's no button (design (132, 236))
+        touchDesign(132, 236); // the quit board's no button
         frames(60);
         final int timed = 300; // the game's first seconds: wobblets rising and sinking, hearts still left
         long start = System.nanoTime();
@@ -172,10 +175,11 @@ public final class JvmPhoneTest {
         Check.that(centre(lastFrame) != MAGENTA, "the busy game is drawn");
     }
 
-    private static void touch(float x, float y) {
+    // A finger's tap at a point of the design area (origin bottom-left), sent in surface pixels.
+    private static void touchDesign(float x, float y) {
         int[] ids = {1};
-        float[] xs = {x};
-        float[] ys = {y};
+        float[] xs = {x * SCALE};
+        float[] ys = {HEIGHT - y * SCALE};
         WobbletRenderer.nativeTouchesBegin(ids, xs, ys);
         frames(1);
         WobbletRenderer.nativeTouchesEnd(ids, xs, ys);
