@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "Classes/WobbletHead.h"
 #include "Classes/WobbletHost.h"
+#include "Classes/WobbletScene.h"
 #include "EglContext.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "engine/platform/android/AndroidPlatform.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -46,6 +50,17 @@ void collectTexts(const engine::Node* node, std::vector<std::string>& texts) {
     }
     for (const engine::Node* child : node->children()) {
         collectTexts(child, texts);
+    }
+}
+
+void collectRaised(engine::Node* node, std::vector<engine::Vec2>& centres) {
+    const auto* head = dynamic_cast<const WobbletHead*>(node);
+    if (head && head->state == WobbletHead::kStateUp && head->kind != WobbletHead::kKindBomb) {
+        const engine::Size size = head->contentSize();
+        centres.push_back(head->convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
+    for (engine::Node* child : node->children()) {
+        collectRaised(child, centres);
     }
 }
 
@@ -86,6 +101,31 @@ JNIEXPORT jobjectArray JNICALL Java_org_wobblet_test_Probe_stageTexts(JNIEnv* en
         collectTexts(scene, texts);
     }
     return toJavaArray(env, texts);
+}
+
+// A crazy-mode game in place of the running scene, as its button would start it: the busiest screen.
+JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_startCrazyGame(JNIEnv*, jclass) {
+    engine::Director::instance().replaceScene(WobbletScene::sceneWithGameMode(kGameModeCrazy));
+}
+
+// A player who taps every wobblet that stands up, bombs aside, through the platform's touch path.
+JNIEXPORT jint JNICALL Java_org_wobblet_test_Probe_tapRaisedWobblets(JNIEnv*, jclass) {
+    std::vector<engine::Vec2> targets;
+    if (engine::Scene* scene = engine::Director::instance().runningScene()) {
+        collectRaised(scene, targets);
+    }
+    std::intptr_t id = 100;
+    for (const engine::Vec2 target : targets) {
+        const engine::Vec2 pixels = engine::GLView::shared().designToScreen(target);
+        engine::android::touchesBegin(1, &id, &pixels.x, &pixels.y);
+        engine::android::touchesEnd(1, &id, &pixels.x, &pixels.y);
+        ++id;
+    }
+    return static_cast<jint>(targets.size());
+}
+
+JNIEXPORT jint JNICALL Java_org_wobblet_test_Probe_quadsDrawn(JNIEnv*, jclass) {
+    return static_cast<jint>(engine::Director::instance().drawList().quads().size());
 }
 
 JNIEXPORT void JNICALL Java_org_wobblet_test_Probe_showFullAds(JNIEnv* env, jclass, jstring placement) {

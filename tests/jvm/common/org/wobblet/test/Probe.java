@@ -12,6 +12,12 @@ public final class Probe {
     public static native String[] logLines();
     // The texts of every node in the running scene.
     public static native String[] stageTexts();
+    // Replaces the running scene by a crazy-mode game, the busiest screen.
+    public static native void startCrazyGame();
+    // Taps every wobblet standing up, bombs aside, as a quick player would; returns how many.
+    public static native int tapRaisedWobblets();
+    // The quads the last frame drew.
+    public static native int quadsDrawn();
     public static native void showFullAds(String placement);
     public static native void openURL(String url);
     public static native String getLanguage();

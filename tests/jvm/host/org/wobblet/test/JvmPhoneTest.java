@@ -153,26 +153,37 @@ public final class JvmPhoneTest {
         frames(1);
     }
 
-    // Leaves the quit board, then times frames of a game in full swing through JNI.
-    private static void busyGameFrameCost() {
-        touchDesign(132, 236); // the quit board's no button
-        frames(60);
-        final int timed = 300; // the game's first seconds: wobblets rising and sinking, hearts still left
-        long start = System.nanoTime();
-        for (int i = 0; i < timed; ++i) {
+    // Times the frames of a crazy-mode game in full swing through JNI: a quick player taps every wobblet
+    // that stands up (bombs aside), so that hits, bursts and combos fill the board.
+    private static void busyGameFrameCost() throws IOException {
+        Probe.startCrazyGame();
+        final int warmUp = 150, timed = 300; // past the ready popup
+        long callNanos = 0, drawnNanos = 0, quads = 0;
+        int taps = 0;
+        for (int i = -warmUp; i < 2 * timed; ++i) {
+            if (i % 12 == 0) {
+                taps += Probe.tapRaisedWobblets();
+            }
+            if (i < 0) {
+                WobbletRenderer.nativeRender();
+                continue;
+            }
+            long start = System.nanoTime();
             WobbletRenderer.nativeRender();
+            if (i < timed) {
+                callNanos += System.nanoTime() - start;
+            } else {
+                Probe.finishDrawing();
+                drawnNanos += System.nanoTime() - start;
+            }
+            quads += Probe.quadsDrawn();
         }
-        double callMs = (System.nanoTime() - start) / 1e6 / timed;
-        start = System.nanoTime();
-        for (int i = 0; i < timed; ++i) {
-            WobbletRenderer.nativeRender();
-            Probe.finishDrawing();
-        }
-        double drawnMs = (System.nanoTime() - start) / 1e6 / timed;
-        System.out.printf("figure: nativeRender in a busy game, %d frames: %.3f ms a call, %.3f ms with the "
-                          + "pixels drawn (glFinish)%n", timed, callMs, drawnMs);
+        System.out.printf("figure: nativeRender in a busy game (%d taps, %.0f quads a frame), %d frames each: %.3f ms "
+                          + "a call, %.3f ms with the pixels drawn (glFinish)%n",
+                          taps, quads / (2.0 * timed), timed, callNanos / 1e6 / timed, drawnNanos / 1e6 / timed);
         frames(1);
-        Check.that(centre(lastFrame) != MAGENTA, "the busy game is drawn");
+        String score = Check.languageText("lang_en.json", "summary.text.1");
+        Check.that(taps > 20 && !Check.stageTexts().contains(score), "the game was still on after " + taps + " taps");
     }
 
     // A finger's tap at a point of the design area (origin bottom-left), sent in surface pixels.
