@@ -23,9 +23,9 @@ public final class JvmBridgeTest {
 
         Check.startGame();
         Check.equal(List.of(),
-                    Check.linesContaining("picture not found", "sprite sheet not found", "sprite frame not found",
-                                          "cannot read asset"),
-                    "pictures and sheets come whole from the assets, read in pieces of " + Check.ASSET_READ_CHUNK);
+                    Check.linesContaining("not found", "cannot read"),
+                    "pictures, sheets, the font and the texts come whole from the assets, read in pieces of "
+                        + Check.ASSET_READ_CHUNK);
         Check.equal(1, WobbletActivity.languageQueries, "the first text lookup asks the host's getLanguage once");
         Check.that(Check.logged("Wobblet: android lang zh_TW"), "the locale is logged");
         String classic = Check.languageText("lang_zh-Hant.json", "menu.classic.text");
