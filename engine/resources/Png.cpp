@@ -48,7 +48,9 @@ std::string overLimits(const spng_ihdr& header) {
 
 DecodedPicture decodePng(std::string_view bytes, std::string_view name) {
     const std::string prefix = "cannot decode " + std::string(name) + ": ";
-    Context context(spng_ctx_new(0));
+    // Every compressed byte is already covered by its chunk's CRC; the stream's own Adler-32 on top costs
+    // about a tenth of the decoding time and catches nothing more in a file.
+    Context context(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
     if (!context) {
         return failure(prefix + "out of memory");
     }
