@@ -13,6 +13,7 @@ import java.util.stream.Stream;
 
 import android.content.res.AssetManager;
 import org.wobblet.game.WobbletRenderer;
+import org.wobblet.game.WobbletTouches;
 
 // Shared steps and checks of the JVM tests; a failed check ends the run with status 1.
 public final class Check {
@@ -128,14 +129,15 @@ public final class Check {
         return match.group(1);
     }
 
-    // A finger's tap at a point in surface pixels (origin top-left).
+    // A finger's tap at a point in surface pixels (origin top-left), as the phone host turns the finger's
+    // MotionEvents into native calls.
     public static void tap(float x, float y) {
         int[] ids = {1};
         float[] xs = {x};
         float[] ys = {y};
-        WobbletRenderer.nativeTouchesBegin(ids, xs, ys);
+        WobbletTouches.fromMotion(WobbletTouches.ACTION_DOWN, 0, ids, xs, ys).send();
         frames(1);
-        WobbletRenderer.nativeTouchesEnd(ids, xs, ys);
+        WobbletTouches.fromMotion(WobbletTouches.ACTION_UP, 0, ids, xs, ys).send();
         frames(1);
     }
 }

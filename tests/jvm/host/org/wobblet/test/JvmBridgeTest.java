@@ -4,13 +4,12 @@ import java.lang.ref.WeakReference;
 import java.util.List;
 
 import org.wobblet.game.WobbletActivity;
+import org.wobblet.game.WobbletKeys;
 import org.wobblet.game.WobbletRenderer;
 import org.wobblet.game.WobbletSound;
 
 // The game's JNI library in a real JVM with a host activity that has every bridge method.
 public final class JvmBridgeTest {
-    private static final int KEYCODE_BACK = 4;
-
     private JvmBridgeTest() {}
 
     public static void main(String[] args) throws Exception {
@@ -47,6 +46,7 @@ public final class JvmBridgeTest {
         audioReachesTheSoundClass();
         throwingHostMethods(activity);
         linkButtonOpensThroughTheHost();
+        hostAndGameAgreeOnKeys();
         backKeyThenYesFinishes(activity);
         pauseAndResume();
         WeakReference<WobbletActivity> first = new WeakReference<>(activity);
@@ -120,9 +120,18 @@ public final class JvmBridgeTest {
                    "the link is a web page: " + WobbletActivity.urls.get(before));
     }
 
+    // The phone host claims from the system exactly the keys that the game takes (menu, volume up and
+    // down; the back key follows).
+    private static void hostAndGameAgreeOnKeys() {
+        for (int keyCode : new int[] {WobbletKeys.KEYCODE_MENU, 24, 25}) {
+            Check.equal(WobbletKeys.isGameKey(keyCode), WobbletRenderer.nativeKeyDown(keyCode),
+                        "the game takes key " + keyCode + " as the host claims it");
+        }
+    }
+
     // The back key shows the quit board; its yes button (design (188, 236), pixels (376, 552)) finishes.
     private static void backKeyThenYesFinishes(WobbletActivity activity) throws Exception {
-        Check.that(WobbletRenderer.nativeKeyDown(KEYCODE_BACK), "the back key is taken");
+        Check.that(WobbletRenderer.nativeKeyDown(WobbletKeys.KEYCODE_BACK), "the back key is taken");
         Check.frames(1);
         String question = Check.languageText("lang_zh-Hant.json", "common.quit.text");
         Check.that(Check.stageTexts().contains(question), "the quit board asks " + question);
