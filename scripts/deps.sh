@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running Wobblet need, when any is missing; with --tests
 # also what its tests need (GoogleTest, Google Benchmark, the JDK, Android headers and liblog of the JNI
-# library and its JVM test, the resource check's Python). Further arguments name more packages. As root it
-# runs apt-get itself; otherwise it uses sudo when there is one, or prints the command and fails.
+# library and its JVM test, the resource check's Python, the APK check's Android tools). Further arguments
+# name more packages. As root it runs apt-get itself; otherwise it uses sudo when there is one, or prints
+# the command and fails.
 set -euo pipefail
 
 packages=(cmake g++ pkg-config libjsoncpp-dev libspng-dev libfreetype-dev libharfbuzz-dev libsdl2-dev
@@ -10,7 +11,8 @@ packages=(cmake g++ pkg-config libjsoncpp-dev libspng-dev libfreetype-dev libhar
 if [ "${1:-}" = "--tests" ]; then
     shift
     packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless python3
-               python3-fonttools android-platform-frameworks-native-headers android-liblog-dev)
+               python3-fonttools android-platform-frameworks-native-headers android-liblog-dev aapt
+               android-framework-res zipalign apksigner)
 fi
 packages+=("$@")
 
