@@ -30,10 +30,10 @@ esac
 shift
 
 # What the portable targets link and the suites need at run time: the C and C++ runtimes for qemu (the
-# cross compiler brings its own for linking), then the libraries with their headers (SDL's while the
-# engine core still links them).
+# cross compiler brings its own for linking), then the libraries with their headers. SDL's are there while
+# the core's labels use SDL_ttf and the game suite's offscreen frames the SDL renderer.
 packages=(libc6 libstdc++6 libgcc-s1
-          libjsoncpp-dev libpugixml-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+          libjsoncpp-dev libpugixml-dev libspng-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libgtest-dev libgmock-dev)
 # The cross compiler's own C and C++ development files win over the architecture's packages of them.
 toolchain_packages='^(libc6-dev|linux-libc-dev|libcrypt-dev|libnsl-dev|libtirpc-dev|libstdc\+\+-[0-9]+-dev|libgcc-[0-9]+-dev)$'
@@ -135,10 +135,12 @@ if ! cmp -s <(printf '%s\n' "${packages[@]}") "$sysroot/.packages" 2>/dev/null; 
 fi
 
 echo "Building the portable targets for $abi"
+# The desktop backends are configured, as the game suite draws its offscreen frames with the SDL renderer,
+# but only the suites and what they link are built.
 time {
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/DebianCross.cmake" \
         -DWOBBLET_CROSS_TRIPLE="$triple" -DWOBBLET_CROSS_SYSROOT="$sysroot" -DWOBBLET_CROSS_EMULATOR="$qemu" \
-        -DWOBBLET_DESKTOP=OFF -DWOBBLET_JNI=OFF -DWOBBLET_BENCH=OFF -DWOBBLET_WERROR=ON
+        -DWOBBLET_DESKTOP=ON -DWOBBLET_JNI=OFF -DWOBBLET_BENCH=OFF -DWOBBLET_WERROR=ON
     cmake --build "$build" -j "$jobs" --target engine_tests game_tests
 }
 echo "Running the suites under $qemu"
