@@ -20,6 +20,17 @@ struct DecodeJob {
     Texture2D::Decoded decoded;
 };
 
+// Threads that are joined on every way out of the scope that owns them. (The NDK's libc++ has no
+// std::jthread: it is experimental there.)
+struct JoinedThreads {
+    std::vector<std::thread> threads;
+    ~JoinedThreads() {
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+};
+
 // Largest files first, so that no thread is left with a big one at the end. The calling thread decodes
 // too; if no worker can be started, it decodes them all.
 void decodeSideBySide(std::vector<DecodeJob*> jobs) {
@@ -32,10 +43,10 @@ void decodeSideBySide(std::vector<DecodeJob*> jobs) {
         }
     };
     const std::size_t threads = std::min<std::size_t>(jobs.size(), std::thread::hardware_concurrency());
-    std::vector<std::jthread> workers;
+    JoinedThreads workers;
     for (std::size_t i = 1; i < threads; ++i) {
         try {
-            workers.emplace_back(work);
+            workers.threads.emplace_back(work);
         } catch (const std::system_error&) {
             break;
         }
