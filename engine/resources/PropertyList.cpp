@@ -1,8 +1,9 @@
 #include "engine/resources/PropertyList.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <locale>
+#include <sstream>
 
 namespace engine::plist {
 namespace {
@@ -28,17 +29,33 @@ bool consume(std::string_view& text, char expected) {
     return true;
 }
 
+// The characters a decimal number is written with (no hexadecimal, no "inf" or "nan").
+bool isNumberCharacter(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+}
+
+// A decimal number, with one optional sign. Read by a stream in the classic locale, which reads the same
+// whatever locale the process runs in (std::from_chars for float is missing from the NDK's libc++).
 std::optional<float> consumeNumber(std::string_view& text) {
     skipSpaces(text);
     if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1); // from_chars takes no leading plus
+        text.remove_prefix(1);
     }
-    float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || !std::isfinite(value)) {
+    std::size_t length = 0;
+    while (length < text.size() && isNumberCharacter(text[length])) {
+        ++length;
+    }
+    if (length == 0 || text.front() == '+') {
         return std::nullopt;
     }
-    text.remove_prefix(std::size_t(end - text.data()));
+    std::istringstream in{std::string(text.substr(0, length))};
+    in.imbue(std::locale::classic());
+    float value = 0;
+    in >> value;
+    if (in.fail() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    text.remove_prefix(in.eof() ? length : static_cast<std::size_t>(in.tellg()));
     return value;
 }
 
