@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the portable targets (the engine core, the game and their test suites) for a phone ABI
-# with Debian's cross compiler and runs the suites under qemu-user. arm64 stands for Android's arm64-v8a,
-# armhf for armeabi-v7a: the same data model (plain char unsigned; on armhf, 32-bit long, size_t and
-# pointers), though not the same C library.
+# Cross-builds the portable targets (the engine core, the GLES 2 renderer, the game and their test suites)
+# for a phone ABI with Debian's cross compiler and runs the suites under qemu-user. arm64 stands for
+# Android's arm64-v8a, armhf for armeabi-v7a: the same data model (plain char unsigned; on armhf, 32-bit
+# long, size_t and pointers), though not the same C library.
 #
 # The libraries come from a sysroot of the architecture's Debian packages, fetched with apt-get download
 # through an apt state of the build folder's own and unpacked with dpkg -x; nothing is installed on the
@@ -30,11 +30,11 @@ esac
 shift
 
 # What the portable targets link and the suites need at run time: the C and C++ runtimes for qemu (the
-# cross compiler brings its own for linking), then the libraries with their headers. SDL's are there while
-# the core's labels use SDL_ttf and the game suite's offscreen frames the SDL renderer.
+# cross compiler brings its own for linking), the libraries with their headers (SDL_ttf while the core's
+# labels use it), and Mesa, on which the GLES 2 renderer draws offscreen through EGL.
 packages=(libc6 libstdc++6 libgcc-s1
-          libjsoncpp-dev libpugixml-dev libspng-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          libgtest-dev libgmock-dev)
+          libjsoncpp-dev libpugixml-dev libspng-dev libsdl2-ttf-dev libgtest-dev libgmock-dev
+          libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri)
 # The cross compiler's own C and C++ development files win over the architecture's packages of them.
 toolchain_packages='^(libc6-dev|linux-libc-dev|libcrypt-dev|libnsl-dev|libtirpc-dev|libstdc\+\+-[0-9]+-dev|libgcc-[0-9]+-dev)$'
 
@@ -135,13 +135,11 @@ if ! cmp -s <(printf '%s\n' "${packages[@]}") "$sysroot/.packages" 2>/dev/null; 
 fi
 
 echo "Building the portable targets for $abi"
-# The desktop backends are configured, as the game suite draws its offscreen frames with the SDL renderer,
-# but only the suites and what they link are built.
 time {
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/DebianCross.cmake" \
         -DWOBBLET_CROSS_TRIPLE="$triple" -DWOBBLET_CROSS_SYSROOT="$sysroot" -DWOBBLET_CROSS_EMULATOR="$qemu" \
-        -DWOBBLET_DESKTOP=ON -DWOBBLET_JNI=OFF -DWOBBLET_BENCH=OFF -DWOBBLET_WERROR=ON
-    cmake --build "$build" -j "$jobs" --target engine_tests game_tests
+        -DWOBBLET_DESKTOP=OFF -DWOBBLET_JNI=OFF -DWOBBLET_BENCH=OFF -DWOBBLET_WERROR=ON
+    cmake --build "$build" -j "$jobs" --target engine_tests game_tests render_tests
 }
 echo "Running the suites under $qemu"
-time ctest --test-dir "$build" -j "$jobs" -L '^(engine|game)$' --output-on-failure --timeout 600 "$@"
+time ctest --test-dir "$build" -j "$jobs" -L '^(engine|game|render)$' --output-on-failure --timeout 600 "$@"
