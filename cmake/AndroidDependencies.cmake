@@ -79,6 +79,9 @@ add_library(PkgConfig::SPNG ALIAS wobblet_spng)
 add_library(wobblet_fonts INTERFACE)
 target_link_libraries(wobblet_fonts INTERFACE harfbuzz freetype)
 add_library(PkgConfig::FONTS ALIAS wobblet_fonts)
-# The NDK's GLES 2 library, under the name the host build gives Debian's.
-add_library(PkgConfig::GLESV2 INTERFACE IMPORTED GLOBAL)
-set_target_properties(PkgConfig::GLESV2 PROPERTIES INTERFACE_LINK_LIBRARIES GLESv2)
+# The NDK's GLES 2 and EGL libraries, under the names the host build gives Debian's.
+foreach(library IN ITEMS GLESv2 EGL)
+    string(TOUPPER ${library} name)
+    add_library(PkgConfig::${name} INTERFACE IMPORTED GLOBAL)
+    set_target_properties(PkgConfig::${name} PROPERTIES INTERFACE_LINK_LIBRARIES ${library})
+endforeach()
