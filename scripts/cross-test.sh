@@ -30,10 +30,10 @@ esac
 shift
 
 # What the portable targets link and the suites need at run time: the C and C++ runtimes for qemu (the
-# cross compiler brings its own for linking), the libraries with their headers (SDL_ttf while the core's
-# labels use it), and Mesa, on which the GLES 2 renderer draws offscreen through EGL.
+# cross compiler brings its own for linking), the libraries with their headers, and Mesa, on which the
+# GLES 2 renderer draws offscreen through EGL.
 packages=(libc6 libstdc++6 libgcc-s1
-          libjsoncpp-dev libpugixml-dev libspng-dev libsdl2-ttf-dev libgtest-dev libgmock-dev
+          libjsoncpp-dev libpugixml-dev libspng-dev libfreetype-dev libharfbuzz-dev libgtest-dev libgmock-dev
           libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri)
 # The cross compiler's own C and C++ development files win over the architecture's packages of them.
 toolchain_packages='^(libc6-dev|linux-libc-dev|libcrypt-dev|libnsl-dev|libtirpc-dev|libstdc\+\+-[0-9]+-dev|libgcc-[0-9]+-dev)$'
@@ -122,6 +122,7 @@ make_sysroot() {
     (cd "$apt_dir/cache/archives" && apt-get "${apt_options[@]}" -qq download "${resolved[@]/%/:$abi}")
     for deb in "$apt_dir"/cache/archives/*.deb; do
         dpkg -x "$deb" "$sysroot"
+        rm "$deb"
     done
     # Links that name an absolute path would lead out of the sysroot; make them point inside it.
     find "$sysroot" -type l -lname '/*' -print0 | while IFS= read -r -d '' link; do
