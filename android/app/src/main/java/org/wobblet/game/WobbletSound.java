@@ -17,7 +17,8 @@ import java.util.concurrent.CountDownLatch;
 // The sound class that the native audio backend calls over JNI, on the GL thread: MediaPlayer for the
 // background music, SoundPool for the effects, both reading the APK's assets through asset file
 // descriptors (the build stores the sounds uncompressed for that). A sound that cannot play is logged and
-// the game goes on silently. Paths are inside the assets folder ("sound/click.mp3").
+// the game goes on silently. Paths are inside the assets folder ("sound/click.mp3"), or absolute when the
+// host unpacked the resources into files and named their folder with nativeSetPaths.
 public final class WobbletSound {
     private static final String TAG = "WobbletSound";
     private static final int MAX_EFFECT_STREAMS = 8;
@@ -55,9 +56,15 @@ public final class WobbletSound {
     public static synchronized void playBackgroundMusic(String assetPath, boolean loop) {
         stopBackgroundMusic();
         MediaPlayer player = new MediaPlayer();
-        try (AssetFileDescriptor file = assets.openFd(assetPath)) {
+        try {
             player.setAudioAttributes(gameAudio(AudioAttributes.CONTENT_TYPE_MUSIC));
-            player.setDataSource(file.getFileDescriptor(), file.getStartOffset(), file.getLength());
+            if (isFile(assetPath)) {
+                player.setDataSource(assetPath);
+            } else {
+                try (AssetFileDescriptor file = assets.openFd(assetPath)) {
+                    player.setDataSource(file.getFileDescriptor(), file.getStartOffset(), file.getLength());
+                }
+            }
             player.setLooping(loop);
             player.setVolume(musicVolume, musicVolume);
             player.prepare();
@@ -102,8 +109,8 @@ public final class WobbletSound {
     public static synchronized int playEffect(String assetPath) {
         Integer id = effectIds.get(assetPath);
         if (id == null) {
-            try (AssetFileDescriptor file = assets.openFd(assetPath)) {
-                id = effects.load(file, 1);
+            try {
+                id = loadEffect(assetPath);
             } catch (IOException failure) {
                 Log.w(TAG, "cannot open effect " + assetPath + ": " + failure);
                 return 0;
@@ -125,6 +132,17 @@ public final class WobbletSound {
 
     // Applies to the effects played from now on: they are short.
     public static synchronized void setEffectsVolume(float volume) { effectsVolume = clampVolume(volume); }
+
+    private static boolean isFile(String path) { return path.startsWith("/"); }
+
+    private static int loadEffect(String path) throws IOException {
+        if (isFile(path)) {
+            return effects.load(path, 1);
+        }
+        try (AssetFileDescriptor file = assets.openFd(path)) {
+            return effects.load(file, 1);
+        }
+    }
 
     private static AudioAttributes gameAudio(int contentType) {
         return new AudioAttributes.Builder()
