@@ -11,7 +11,8 @@
 
 namespace wobblet::desktop {
 
-// Who draws: GLES 2 when it can be had (offscreen EGL headless), otherwise SDL; or one of them by name.
+// Who draws: GLES 2 when it can be had (an OpenGL ES 2 context in the window, offscreen EGL headless),
+// otherwise SDL; or one of them by name.
 enum class RendererChoice { Automatic, Gles, Sdl };
 
 struct Options {

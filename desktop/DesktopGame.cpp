@@ -313,6 +313,7 @@ int DesktopGame::runWindow() {
     engine::DesktopOptions desktop;
     desktop.frameSize = options_.size;
     desktop.fullscreen = options_.fullscreen;
+    desktop.gles2 = options_.renderer != RendererChoice::Sdl;
     desktop.eventHook = [&](const SDL_Event& event) {
         if (backgroundClock && backgroundClock->isTick(event)) {
             if (!director.isAnimating()) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -68,9 +69,10 @@ public:
         director.setOpenGLView(&GLView::shared());
         GLView::shared().setDesignResolutionSize(320, 512, ResolutionPolicy::ShowAll);
         Ptr<Scene> scene = Scene::create();
-        Ptr<RedSquare> square = make<RedSquare>();
-        square->setPosition(110, 206);
-        scene->addChild(square);
+        Ptr<RedSquare> made = make<RedSquare>();
+        made->setPosition(110, 206);
+        square = made;
+        scene->addChild(made);
         director.runWithScene(scene);
         return true;
     }
@@ -89,6 +91,7 @@ public:
 
     std::vector<std::string> calls;
     bool stopsAnimationItself = true;
+    Node* square = nullptr; // on the running scene, once launched
 };
 
 struct TouchRecord {
@@ -198,13 +201,24 @@ public:
     LeakCheckPause& operator=(const LeakCheckPause&) = delete;
 };
 
-// SDL's X11 video now and then fails to connect when a process connects again right after closing its
-// last connection (about one run in thirty under Xvfb), and then falls back to its offscreen driver. A
-// test that asks SDL about the display before the platform opens its window keeps the video subsystem up
-// meanwhile: SDL counts its users, so the platform reuses the same connection.
+// Xvfb resets itself when its last client goes and refuses connections until it is done, so a test that
+// connects right after the one before closed its window now and then found no display (SDL then falls
+// back to its offscreen driver). Each test waits for the display and keeps its connection up while it
+// runs: SDL counts the users of its video subsystem, so the platform reuses that connection.
 class VideoKeptUp {
 public:
-    VideoKeptUp() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    VideoKeptUp() {
+        for (int attempt = 0; attempt < 100 && !started_; ++attempt) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                break;
+            }
+            started_ = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+            if (!started_) {
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                SDL_Delay(20);
+            }
+        }
+    }
     ~VideoKeptUp() {
         if (started_) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -215,7 +229,7 @@ public:
     bool started() const { return started_; }
 
 private:
-    bool started_;
+    bool started_ = false;
 };
 
 // What the X server has made of the window, whatever SDL believes its size to be.
@@ -240,8 +254,13 @@ protected:
         if (!std::getenv("DISPLAY")) {
             GTEST_SKIP() << "no DISPLAY: window tests run under xvfb-run";
         }
+        video_.emplace();
+        ASSERT_TRUE(video_->started())
+            << "no X display at " << std::getenv("DISPLAY") << ": " << SDL_GetError();
     }
     void TearDown() override {
+        platform_.reset();
+        video_.reset();
         GLView::shared().reset();
         EngineFixture::TearDown();
     }
@@ -280,8 +299,6 @@ protected:
     // and back out, the window must have the size the game lays itself out for: toggled three times, it
     // is seen before each toggle and at the end.
     void toggleThriceFrom(bool startFullscreen) {
-        const VideoKeptUp video;
-        ASSERT_TRUE(video.started()) << SDL_GetError();
         SDL_Rect display{};
         ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
         const Size whole(float(display.w), float(display.h));
@@ -333,14 +350,35 @@ protected:
 
 private:
     LeakCheckPause leakCheckPause_; // first of the private members: it outlives the platform
+    std::optional<VideoKeptUp> video_;
     std::optional<DesktopPlatform> platform_;
     int frameLimit_ = 0;
 };
 
-TEST_F(DesktopPlatformTest, WindowPresentsFramesAndItsScreenshotShowsTheLastOne) {
-    DesktopPlatform& platform = makePlatform(optionsWith(Size(768, 1024)));
+bool logShows(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// Each case draws the window with one renderer: GLES 2 through SDL's OpenGL ES context, or SDL's own.
+class DesktopWindowDrawTest : public DesktopPlatformTest, public ::testing::WithParamInterface<bool> {
+protected:
+    DesktopOptions drawingOptions(Size frameSize,
+                                  std::function<void(DesktopPlatform&, int frame)> beforeFrame = {}) {
+        DesktopOptions options = optionsWith(frameSize, std::move(beforeFrame));
+        options.gles2 = GetParam();
+        return options;
+    }
+    std::string rendererLine() const {
+        return GetParam() ? "renderer: gles2 (window" : "renderer: sdl (window)";
+    }
+};
+
+TEST_P(DesktopWindowDrawTest, WindowPresentsFramesAndItsScreenshotShowsTheLastOne) {
+    DesktopPlatform& platform = makePlatform(drawingOptions(Size(768, 1024)));
     EXPECT_FALSE(platform.hasWindow());
     ASSERT_EQ(runFor(platform, 5), 0) << ::testing::PrintToString(logLines);
+    EXPECT_TRUE(logShows(logLines, rendererLine())) << ::testing::PrintToString(logLines);
     EXPECT_TRUE(platform.hasWindow());
     EXPECT_EQ(Director::instance().frameCount(), 5u);
     EXPECT_EQ(app.calls, std::vector<std::string>{"launch"});
@@ -361,10 +399,41 @@ TEST_F(DesktopPlatformTest, WindowPresentsFramesAndItsScreenshotShowsTheLastOne)
     EXPECT_TRUE(colorNear(frame, 740, 500, kBlackPixel));
 }
 
+// Events pushed before frame f are handled before frame f + 1. The still square is drawn in frame 1; an
+// expose draws the next frame; one in the background, when no frame runs, draws at once, and coming back
+// draws the next frame; a moved square draws its frame. Every frame runs all the same.
+TEST_P(DesktopWindowDrawTest, AFrameEqualToTheOneOnScreenIsDrawnOnlyAfterAnExposeOrAChange) {
+    DesktopPlatform& platform =
+        makePlatform(drawingOptions(Size(320, 512), [this](DesktopPlatform&, int frame) {
+            if (frame == 3) {
+                pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+            } else if (frame == 6) {
+                pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+                pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+                pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+            } else if (frame == 9) {
+                app.square->setPosition(111, 206);
+            }
+        }));
+    ASSERT_EQ(runFor(platform, 10), 0) << ::testing::PrintToString(logLines);
+    EXPECT_EQ(Director::instance().frameCount(), 10u);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"launch", "background", "foreground"}));
+    // Frames 1, 4, 7 and 9, and the expose in the background.
+    EXPECT_TRUE(logShows(logLines, "window: 10 frames, 5 drawn")) << ::testing::PrintToString(logLines);
+}
+
+#ifdef WOBBLET_TEST_WINDOW_GLES2
+const auto kWindowRenderers = ::testing::Values(false, true); // not Bool(): Xlib defines that name
+#else
+const auto kWindowRenderers = ::testing::Values(false);
+#endif
+INSTANTIATE_TEST_SUITE_P(Renderers, DesktopWindowDrawTest, kWindowRenderers,
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Gles2" : "Sdl";
+                         });
+
 // A frame larger than the display is shrunk to fit its usable area, aspect kept.
 TEST_F(DesktopPlatformTest, WindowIsShrunkToFitTheDisplay) {
-    const VideoKeptUp video;
-    ASSERT_TRUE(video.started()) << SDL_GetError();
     SDL_Rect usable{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ProgramRun.h"
+#include "RenderTestSupport.h"
 
 namespace wobblet::test {
 namespace {
@@ -144,6 +145,48 @@ TEST_F(WindowPlay, MouseStartsAGameKeypadTapsWobbletsAndEscapeThenYesQuits) {
     EXPECT_FALSE(popped.empty()) << "no popped count on the summary";
     EXPECT_NE(popped, "0") << "no keypad tap reached a wobblet";
     EXPECT_TRUE(std::filesystem::file_size(dir.path("last.png")) > 0);
+}
+
+// A scripted window run with each renderer: the log names the one that drew, and --screenshot writes the
+// menu it showed. The two pictures are of the same screen, a few moments of its idle animation apart.
+TEST_F(WindowPlay, EitherRendererDrawsTheWindowAndItsScreenshot) {
+    writeFile(dir.path("quit.txt"), "60 quit\n");
+    const std::vector<std::pair<std::string, std::string>> runs = {
+#ifdef WOBBLET_TEST_GLES2
+        {"gles", "renderer: gles2 (window"},
+#endif
+        {"sdl", "renderer: sdl (window)"},
+    };
+    std::vector<engine::FramePixels> shots;
+    for (const auto& [choice, line] : runs) {
+        const std::string shot = dir.path(choice + ".png");
+        const std::string log = dir.path(choice + ".txt");
+        RunningProgram game(WOBBLET_BINARY,
+                            {"--renderer", choice, "--data-dir", dir.path("data"), "--input",
+                             dir.path("quit.txt"), "--log", log, "--screenshot", shot},
+                            dir);
+        const ProgramResult result = game.finish(30);
+        EXPECT_EQ(result.status, 0) << choice << ": " << result.err;
+        EXPECT_THAT(readFile(log), HasSubstr(line));
+        shots.push_back(render_test::loadPng(shot));
+        EXPECT_EQ(shots.back().width, 640) << choice;
+        EXPECT_EQ(shots.back().height, 1024) << choice;
+        EXPECT_GT(render_test::drawnShare(shots.back()), 0.95) << choice << ": the menu fills the window";
+    }
+    if (shots.size() < 2) {
+        return; // a build without GLES 2 has one renderer to draw with
+    }
+    ASSERT_EQ(shots[0].rgba.size(), shots[1].rgba.size());
+    std::size_t near = 0;
+    for (std::size_t at = 0; at < shots[0].rgba.size(); at += 4) {
+        bool close = true;
+        for (std::size_t c = 0; c < 3; ++c) {
+            close = close && std::abs(int(shots[0].rgba[at + c]) - int(shots[1].rgba[at + c])) <= 24;
+        }
+        near += close ? 1 : 0;
+    }
+    EXPECT_GT(double(near) / double(shots[0].rgba.size() / 4), 0.9)
+        << "GLES 2 and SDL drew different screens";
 }
 
 } // namespace

@@ -14,7 +14,11 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/desktop/WindowManagerQuery.h"
+#include "engine/render/UnchangedFrameSkipper.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#ifdef WOBBLET_WINDOW_GLES2
+#include "engine/platform/desktop/Gles2WindowRenderer.h"
+#endif
 
 namespace engine {
 namespace {
@@ -49,7 +53,8 @@ struct DesktopPlatform::Impl {
     DesktopOptions options;
     bool sdlStarted = false;
     SDL_Window* window = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<UnchangedFrameSkipper> skipper; // in front of the renderer: what the Director draws to
     Application* app = nullptr;
     bool quitRequested = false;
     bool inBackground = false;
@@ -63,9 +68,10 @@ struct DesktopPlatform::Impl {
     SDL_Rect windowedPlace{};
 
     ~Impl() {
-        if (Director::instance().renderer() == renderer.get()) {
+        if (Director::instance().renderer() == skipper.get()) {
             Director::instance().setRenderer(nullptr);
         }
+        skipper.reset();
         renderer.reset();
         if (window) {
             SDL_DestroyWindow(window);
@@ -93,8 +99,21 @@ struct DesktopPlatform::Impl {
         const SDL_Point size = windowSizeFor(options.frameSize);
         // Hidden until run() shows it, so that it can go fullscreen first in whichever way works here.
         const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  size.x, size.y, flags);
+#ifdef WOBBLET_WINDOW_GLES2
+        if (options.gles2) {
+            // The kind of context is chosen with the window, before it is made.
+            Gles2WindowRenderer::requestContextAttributes();
+            window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      size.x, size.y, flags | SDL_WINDOW_OPENGL);
+            if (!window) {
+                log("no OpenGL window for GLES 2: %s", SDL_GetError());
+            }
+        }
+#endif
+        if (!window) {
+            window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      size.x, size.y, flags);
+        }
         if (!window) {
             log("cannot open a window: %s (is a display available? set DISPLAY or run with --headless)",
                 SDL_GetError());
@@ -144,6 +163,25 @@ struct DesktopPlatform::Impl {
         SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
         coveringDisplay = false;
         refitView();
+    }
+
+    // GLES 2 when it was asked for and the window has an OpenGL ES 2 context, SDL's renderer otherwise.
+    // Null when neither can draw. The log says which one draws.
+    std::unique_ptr<Renderer> makeRenderer() {
+        const bool vsync = vsyncServes();
+#ifdef WOBBLET_WINDOW_GLES2
+        if (options.gles2 && (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) {
+            if (auto gles2 = Gles2WindowRenderer::create(window, vsync)) {
+                log("renderer: gles2 (window, %s)", gles2->version());
+                return gles2;
+            }
+        }
+#endif
+        auto sdl = SdlRenderer::createForWindow(window, vsync);
+        if (sdl) {
+            log("renderer: sdl (window)");
+        }
+        return sdl;
     }
 
     // Vsync paces for us only when the display refreshes at least as often as frames are wanted.
@@ -225,6 +263,7 @@ struct DesktopPlatform::Impl {
             return;
         }
         inBackground = false;
+        skipper->redrawNext(); // the window system may have done anything to the window meanwhile
         app->applicationWillEnterForeground();
         // Start again only what this platform stopped; the application restarts its own.
         if (animationStoppedHere && !Director::instance().isAnimating()) {
@@ -237,6 +276,15 @@ struct DesktopPlatform::Impl {
         switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             refitView();
+            skipper->redrawNext();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // While no frames run, nothing else would put the picture back.
+            if (Director::instance().isAnimating()) {
+                skipper->redrawNext();
+            } else {
+                skipper->redrawNow();
+            }
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -378,14 +426,18 @@ int DesktopPlatform::run(Application& app) {
         return started;
     }
     // Made after start-up so that vsync is chosen for the animation interval the application asked for.
+    impl.skipper.reset();
     impl.renderer.reset(); // a window takes one renderer at a time
-    impl.renderer = SdlRenderer::createForWindow(impl.window, impl.vsyncServes());
+    impl.renderer = impl.makeRenderer();
     if (!impl.renderer) {
         return 1;
     }
-    Director::instance().setRenderer(impl.renderer.get());
+    impl.skipper = std::make_unique<UnchangedFrameSkipper>(*impl.renderer);
+    Director::instance().setRenderer(impl.skipper.get());
     impl.loop();
     Director::instance().setRenderer(nullptr);
+    log("window: %zu frames, %zu drawn (the others showed what was on screen already)",
+        impl.skipper->framesPresented(), impl.skipper->framesDrawn());
     // The window stays (hidden) until the platform goes, so the last frame can still be saved.
     SDL_HideWindow(impl.window);
     return 0;

@@ -4,7 +4,9 @@
 // the back key, resize re-fits the show-all view, focus lost or minimised sends the application to the
 // background (and stops animation), focus regained brings it back, closing the window runs the background
 // sequence and quits. Fullscreen is the window manager's; where none takes it, the window covers the
-// display itself.
+// display itself. The window draws with the GLES 2 renderer through an OpenGL ES 2 context when one can be
+// had, otherwise with SDL's renderer; the log says which. A frame equal to the one on screen is not drawn
+// again (the game's frame still runs); an expose or a resize draws it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,9 @@ struct DesktopOptions {
     Size frameSize{640, 1024};
     bool fullscreen = false;
     std::string title = "Wobblet";
+    // Draw with GLES 2 when the build has it and SDL gives the window an OpenGL ES 2 context; false: with
+    // SDL's renderer.
+    bool gles2 = true;
     // Called for every SDL event before the platform handles it; return true to swallow it.
     std::function<bool(const SDL_Event&)> eventHook;
     // Called once a frame before the frame runs.
