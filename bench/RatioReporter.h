@@ -21,7 +21,7 @@ public:
             }
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Iteration || median) {
-                Entry& entry = times_[run.run_name.str()];
+                Entry& entry = times_[nameOf(run)];
                 if (median || !entry.median) {
                     entry = {run.GetAdjustedCPUTime(), median};
                 }
@@ -29,20 +29,30 @@ public:
         }
     }
 
-    // Prints ours / raw for each pair, and whether it is within the limit.
-    void printRatios(const std::vector<std::pair<std::string, std::string>>& pairs, double limit) const {
+    // Prints ours / raw for each pair, and whether it is within the limit (none when it is 0).
+    void printRatios(const std::vector<std::pair<std::string, std::string>>& pairs, double limit = 0) const {
         for (const auto& [ours, raw] : pairs) {
             auto a = times_.find(ours), b = times_.find(raw);
             if (a == times_.end() || b == times_.end() || b->second.time <= 0) {
                 continue;
             }
             const double ratio = a->second.time / b->second.time;
-            std::printf("%s / %s = %.3f (%s %.2f)\n", ours.c_str(), raw.c_str(), ratio,
-                        ratio <= limit ? "within" : "OVER", limit);
+            if (limit > 0) {
+                std::printf("%s / %s = %.3f (%s %.2f)\n", ours.c_str(), raw.c_str(), ratio,
+                            ratio <= limit ? "within" : "OVER", limit);
+            } else {
+                std::printf("%s / %s = %.3f\n", ours.c_str(), raw.c_str(), ratio);
+            }
         }
     }
 
 private:
+    // The benchmark's name and arguments, without what its timing adds ("/process_time").
+    static std::string nameOf(const Run& run) {
+        const std::string& args = run.run_name.args;
+        return run.run_name.function_name + (args.empty() ? "" : "/" + args);
+    }
+
     struct Entry {
         double time = 0;
         bool median = false;

@@ -1,17 +1,28 @@
 // The cost of drawing one frame of a busy crazy-mode game offscreen at 640 x 1024: our SdlRenderer
 // presenting the Director's DrawList (alone, and with the visit that fills it), beside the same quads
-// replayed straight into SDL. Before timing, both draw the frame once and their pixels are compared, so
-// that the raw replay is known to draw the same picture.
+// replayed straight into SDL; and our GLES 2 renderer on an offscreen EGL context (alone and with the
+// visit), beside the same quads drawn by a minimal hand-written GLES 2 batcher, the floor. A GLES 2 frame
+// is timed until glFinish returns. Before timing, each pair draws the frame once and their pixels are
+// compared, so that the raw replay and the floor are known to draw the same picture. CPU times are the
+// whole process's (see Llvmpipe.h for llvmpipe's threads).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "BenchGame.h"
 #include "RatioReporter.h"
 #include "RawSdlReplay.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#ifdef WOBBLET_BENCH_GLES2
+#include "Gles2FloorReplay.h"
+#include "Llvmpipe.h"
+#include "engine/render/egl/EglOffscreenRenderer.h"
+#endif
 
 namespace {
 
@@ -66,7 +77,7 @@ void BM_DrawOurs(benchmark::State& state) {
     }
     state.counters["quads"] = double(frame.list.quads().size());
 }
-BENCHMARK(BM_DrawOurs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawOurs)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // The drawing half of a Director frame: visit the scene into the list, then present it.
 void BM_DrawOursWithVisit(benchmark::State& state) {
@@ -77,12 +88,13 @@ void BM_DrawOursWithVisit(benchmark::State& state) {
     renderer->present(frame.list);
     for (auto _ : state) {
         list.clear();
+        list.setViewport(frame.list.viewport()); // as the Director sets it
         scene->visit(list, engine::Affine::identity());
         renderer->present(list);
     }
     state.counters["quads"] = double(list.quads().size());
 }
-BENCHMARK(BM_DrawOursWithVisit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawOursWithVisit)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_DrawRawSdl(benchmark::State& state) {
     BusyFrame& frame = busyFrame();
@@ -94,54 +106,143 @@ void BM_DrawRawSdl(benchmark::State& state) {
     }
     state.counters["quads"] = double(frame.list.quads().size());
 }
-BENCHMARK(BM_DrawRawSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawRawSdl)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+#ifdef WOBBLET_BENCH_GLES2
+std::unique_ptr<engine::EglOffscreenRenderer> glesRenderer() {
+    auto renderer = engine::EglOffscreenRenderer::create(kWidth, kHeight);
+    if (!renderer) {
+        std::fprintf(stderr, "cannot make the offscreen GLES 2 renderer\n");
+        std::exit(1);
+    }
+    return renderer;
+}
+
+// A GL frame is done once the driver has drawn it, not when the calls return. The renderer leaves its
+// context current.
+void presentAndFinish(engine::Renderer& renderer, const engine::DrawList& list) {
+    renderer.present(list);
+    glFinish();
+}
+
+void BM_DrawGles2(benchmark::State& state) {
+    BusyFrame& frame = busyFrame();
+    auto renderer = glesRenderer();
+    presentAndFinish(*renderer, frame.list); // uploads
+    for (auto _ : state) {
+        presentAndFinish(*renderer, frame.list);
+    }
+    state.counters["quads"] = double(frame.list.quads().size());
+}
+BENCHMARK(BM_DrawGles2)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_DrawGles2WithVisit(benchmark::State& state) {
+    BusyFrame& frame = busyFrame();
+    auto renderer = glesRenderer();
+    engine::DrawList list;
+    const engine::Scene* scene = engine::Director::instance().runningScene();
+    presentAndFinish(*renderer, frame.list);
+    for (auto _ : state) {
+        list.clear();
+        list.setViewport(frame.list.viewport()); // as the Director sets it
+        scene->visit(list, engine::Affine::identity());
+        presentAndFinish(*renderer, list);
+    }
+    state.counters["quads"] = double(list.quads().size());
+}
+BENCHMARK(BM_DrawGles2WithVisit)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_DrawGles2Floor(benchmark::State& state) {
+    BusyFrame& frame = busyFrame();
+    const engine::Size design = engine::GLView::shared().designResolutionSize();
+    Gles2FloorReplay floor(kWidth, kHeight, design.width, design.height);
+    floor.upload(frame.list.quads());
+    floor.drawFrame(frame.list.quads());
+    for (auto _ : state) {
+        floor.drawFrame(frame.list.quads());
+    }
+    state.counters["quads"] = double(frame.list.quads().size());
+}
+BENCHMARK(BM_DrawGles2Floor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+#endif
+
+engine::FramePixels surfacePixels(SDL_Surface* surface) {
+    engine::FramePixels frame{surface->w, surface->h,
+                              std::vector<std::uint8_t>(std::size_t(surface->w) * surface->h * 4)};
+    for (int y = 0; y < surface->h; ++y) {
+        std::memcpy(frame.rgba.data() + std::size_t(y) * surface->w * 4,
+                    static_cast<const std::uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch,
+                    std::size_t(surface->w) * 4);
+    }
+    return frame;
+}
 
 // Mean absolute difference per channel, and the share of pixels where some channel differs by more than
-// 32 (edges of turned pictures are sampled a little differently by the two paths).
-bool samePicture() {
+// 32 (edges of turned pictures are sampled a little differently by the two paths). The same picture: under
+// 1 % of them.
+bool samePicture(const char* pair, const engine::FramePixels& a, const engine::FramePixels& b) {
+    if (a.width != kWidth || a.height != kHeight || b.width != kWidth || b.height != kHeight) {
+        std::printf("%s: a frame is missing or of the wrong size\n", pair);
+        return false;
+    }
+    double total = 0;
+    std::size_t far = 0;
+    for (std::size_t at = 0; at < a.rgba.size(); at += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int d = std::abs(int(a.rgba[at + c]) - int(b.rgba[at + c]));
+            total += d;
+            worst = std::max(worst, d);
+        }
+        far += worst > 32;
+    }
+    const double pixels = double(kWidth) * kHeight;
+    std::printf("%s: mean difference %.3f per channel, %.3f%% of pixels differ by more than 32\n", pair,
+                total / (pixels * 3), 100.0 * double(far) / pixels);
+    return double(far) / pixels < 0.01;
+}
+
+bool samePictures() {
     BusyFrame& frame = busyFrame();
-    auto renderer = oursRenderer();
-    renderer->present(frame.list);
-    const engine::FramePixels ours = renderer->readPixels();
+    std::printf("busy frame: %zu quads\n", frame.list.quads().size());
     const engine::Size design = engine::GLView::shared().designResolutionSize();
+    auto ours = oursRenderer();
+    ours->present(frame.list);
     RawSdlReplay raw(kWidth, kHeight, design.width, design.height);
     raw.upload(frame.list.quads());
     raw.drawFrame(frame.list.quads());
-    SDL_Surface* surface = raw.surface();
-    double total = 0;
-    std::size_t far = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch;
-        for (int x = 0; x < kWidth; ++x) {
-            int worst = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int d =
-                    std::abs(int(row[x * 4 + c]) - int(ours.rgba[(std::size_t(y) * kWidth + x) * 4 + c]));
-                total += d;
-                worst = std::max(worst, d);
-            }
-            far += worst > 32;
-        }
-    }
-    const double pixels = double(kWidth) * kHeight;
-    std::printf(
-        "busy frame: %zu quads; raw vs ours: mean difference %.3f per channel, %.3f%% of pixels differ "
-        "by more than 32\n",
-        frame.list.quads().size(), total / (pixels * 3), 100.0 * double(far) / pixels);
-    return double(far) / pixels < 0.01;
+    bool same = samePicture("raw SDL vs ours (SDL)", surfacePixels(raw.surface()), ours->readPixels());
+#ifdef WOBBLET_BENCH_GLES2
+    auto gles = glesRenderer();
+    gles->present(frame.list);
+    std::printf("%s\n", glesDriverLine().c_str());
+    Gles2FloorReplay floor(kWidth, kHeight, design.width, design.height);
+    floor.upload(frame.list.quads());
+    floor.drawFrame(frame.list.quads());
+    same = samePicture("GLES 2 floor vs ours (GLES 2)", floor.floor().read(), gles->readPixels()) && same;
+#endif
+    return same;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef WOBBLET_BENCH_GLES2
+    fixLlvmpipeThreads();
+#endif
     benchmark::Initialize(&argc, argv);
-    if (!samePicture()) {
-        std::fprintf(stderr, "the raw replay does not draw the frame our renderer draws; no timing\n");
+    if (!samePictures()) {
+        std::fprintf(stderr, "a replay does not draw the frame our renderer draws; no timing\n");
         return 1;
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios({{"BM_DrawOurs", "BM_DrawRawSdl"}, {"BM_DrawOursWithVisit", "BM_DrawRawSdl"}}, 1.15);
+#ifdef WOBBLET_BENCH_GLES2
+    reporter.printRatios(
+        {{"BM_DrawGles2", "BM_DrawGles2Floor"}, {"BM_DrawGles2WithVisit", "BM_DrawGles2Floor"}}, 1.10);
+    reporter.printRatios({{"BM_DrawGles2", "BM_DrawOurs"}});
+#endif
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,14 @@
-// How many moving textured sprites fit in a 16.7 ms frame, offscreen at 640 x 1024: ours (engine::Sprite
-// nodes moved by MoveBy inside RepeatForever, a whole Director frame each time: actions, visit, present)
-// beside raw SDL (the same picture at the same places, moved by plain arithmetic and drawn with
-// SDL_RenderCopyF), in the same run. The largest N is found by doubling and then bisecting, on the
-// fast-quarter CPU time of 16 frames; the two searches take their steps in turn, five times over, and the
-// medians are reported.
+// How many moving textured sprites fit in a 16.7 ms frame of CPU, offscreen at 640 x 1024, in one run:
+// ours through the SDL software renderer beside raw SDL, and ours through the GLES 2 renderer on an
+// offscreen EGL context beside the GLES 2 floor (a minimal hand-written batcher, Gles2Floor.h). Ours are
+// engine::Sprite nodes moved by MoveBy inside RepeatForever, a whole Director frame each time (actions,
+// visit, present); raw SDL and the floor draw the same picture at the same places, moved by plain
+// arithmetic, with SDL_RenderCopyF or one draw call. Every side draws the same 40 x 40 picture unscaled,
+// with exact texels. A GLES 2 frame is timed until glFinish returns; llvmpipe draws on the calling thread
+// (Llvmpipe.h), and the times are the whole process's CPU. The largest N is found by doubling and then
+// bisecting, on the fast-quarter CPU time of 16 frames; the searches take their steps in turn, five rounds
+// over, and the medians are reported: each side's count, ours against raw SDL and against the floor, and
+// GLES 2 against SDL.
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +30,11 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#ifdef WOBBLET_BENCH_GLES2
+#include "Gles2Floor.h"
+#include "Llvmpipe.h"
+#include "engine/render/egl/EglOffscreenRenderer.h"
+#endif
 
 namespace {
 
@@ -35,13 +46,14 @@ constexpr int kWarmFrames = 3;
 constexpr int kTimedFrames = 16;
 constexpr int kRounds = 5;
 
+// Every thread of the process: llvmpipe's too, should LP_NUM_THREADS give it some.
 double cpuSeconds() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Where sprite i starts and how far it travels each second, the same for both sides.
+// Where sprite i starts and how far it travels each second, the same for every side.
 struct Path {
     float x, y, dx, dy;
 };
@@ -56,6 +68,29 @@ Path pathOf(int i) {
     };
     return {next() * kWidth, next() * kHeight, (next() - 0.5f) * 200, (next() - 0.5f) * 200};
 }
+
+// The paths of a count of sprites and how far along them they are, for the sides that move sprites by
+// arithmetic: there and back in two seconds, as the two MoveBy do.
+class ArithmeticSprites {
+public:
+    void setCount(int count) {
+        paths_.clear();
+        for (int i = 0; i < count; ++i) {
+            paths_.push_back(pathOf(i));
+        }
+    }
+    const std::vector<Path>& paths() const { return paths_; }
+    // Advances one frame; returns how far along (0 to 1) the sprites are.
+    float step() {
+        time_ += kBudget;
+        const double phase = std::fmod(time_, 2.0);
+        return float(phase < 1 ? phase : 2 - phase);
+    }
+
+private:
+    std::vector<Path> paths_;
+    double time_ = 0;
+};
 
 class Side {
 public:
@@ -99,14 +134,16 @@ double fastQuarter(std::array<double, kTimedFrames> times) {
     return times[kTimedFrames / 4];
 }
 
-// Runs both searches to the end, one step of each in turn, so that a burst of load elsewhere on the
-// machine falls on both alike. A side's frames run back to back after a warm-up, as in a game: frames
-// interleaved with the other side's would each start with a cold cache.
-void searchTogether(CountSearch& a, CountSearch& b) {
-    CountSearch* searches[2] = {&a, &b};
-    for (int step = 0; !a.done() || !b.done(); ++step) {
-        for (int i = 0; i < 2; ++i) {
-            CountSearch& search = *searches[(step + i) % 2]; // who goes first alternates
+// Runs the searches to the end, one step of each in turn, so that a burst of load elsewhere on the
+// machine falls on all alike. A side's frames run back to back after a warm-up, as in a game: frames
+// interleaved with another side's would each start with a cold cache.
+void searchTogether(std::vector<CountSearch>& searches) {
+    const auto allDone = [&searches] {
+        return std::all_of(searches.begin(), searches.end(), [](const CountSearch& s) { return s.done(); });
+    };
+    for (std::size_t step = 0; !allDone(); ++step) {
+        for (std::size_t i = 0; i < searches.size(); ++i) {
+            CountSearch& search = searches[(step + i) % searches.size()]; // who goes first rotates
             if (search.done()) {
                 continue;
             }
@@ -126,25 +163,22 @@ void searchTogether(CountSearch& a, CountSearch& b) {
     }
 }
 
-class OursSide : public Side {
+// The one running scene of our sprites, shared by our sides: each sets the count it needs.
+class SpriteStage {
 public:
-    OursSide() {
+    SpriteStage() {
         engine::Director& director = engine::Director::instance();
         engine::GLView::shared().setFrameSize(kWidth, kHeight);
         engine::GLView::shared().setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::ShowAll);
         director.setOpenGLView(&engine::GLView::shared());
-        renderer_ = engine::SdlRenderer::createOffscreen(kWidth, kHeight);
-        director.setRenderer(renderer_.get());
         texture_ = engine::TextureCache::instance().addImage(kPicture);
         scene_ = engine::Scene::create();
         director.runWithScene(scene_);
         director.drawScene(0);
     }
-    ~OursSide() override { engine::Director::instance().reset(); }
+    ~SpriteStage() { engine::Director::instance().reset(); }
 
-    const char* name() const override { return "ours"; }
-
-    void setCount(int count) override {
+    void setCount(int count) {
         while (int(scene_->children().size()) > count) {
             scene_->removeChild(scene_->children().back());
         }
@@ -160,15 +194,37 @@ public:
         }
     }
 
-    void frame() override { engine::Director::instance().drawScene(float(kBudget)); }
-
-    bool ready() const { return renderer_ && texture_; }
     engine::Texture2D* texture() const { return texture_; }
 
 private:
-    std::unique_ptr<engine::SdlRenderer> renderer_;
     engine::Texture2D* texture_ = nullptr;
     engine::Ptr<engine::Scene> scene_;
+};
+
+// Whole Director frames of the stage, presented by one of our renderers.
+class OursSide : public Side {
+public:
+    // finish: waits until the renderer's frame is drawn (a GL driver draws after its calls return).
+    OursSide(const char* name, SpriteStage& stage, std::unique_ptr<engine::Renderer> renderer,
+             void (*finish)() = nullptr)
+        : name_(name), stage_(stage), renderer_(std::move(renderer)), finish_(finish) {}
+
+    const char* name() const override { return name_; }
+    void setCount(int count) override { stage_.setCount(count); }
+    void frame() override {
+        engine::Director& director = engine::Director::instance();
+        director.setRenderer(renderer_.get());
+        director.drawScene(float(kBudget));
+        if (finish_) {
+            finish_();
+        }
+    }
+
+private:
+    const char* name_;
+    SpriteStage& stage_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    void (*finish_)();
 };
 
 class RawSide : public Side {
@@ -180,7 +236,7 @@ public:
                                      picture.pixelsWide(), picture.pixelsHigh());
         SDL_UpdateTexture(texture_, nullptr, picture.pixels().data(), picture.pixelsWide() * 4);
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         width_ = float(picture.pixelsWide());
         height_ = float(picture.pixelsHigh());
     }
@@ -191,22 +247,13 @@ public:
     }
 
     const char* name() const override { return "raw SDL"; }
-
-    void setCount(int count) override {
-        paths_.clear();
-        for (int i = 0; i < count; ++i) {
-            paths_.push_back(pathOf(i));
-        }
-    }
+    void setCount(int count) override { sprites_.setCount(count); }
 
     void frame() override {
-        time_ += kBudget;
-        // There and back in two seconds, as the two MoveBy do.
-        const double phase = std::fmod(time_, 2.0);
-        const float along = float(phase < 1 ? phase : 2 - phase);
+        const float along = sprites_.step();
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        for (const Path& path : paths_) {
+        for (const Path& path : sprites_.paths()) {
             const float x = path.x + path.dx * along, y = path.y + path.dy * along;
             // Centred on the point, y up as in the scene.
             const SDL_FRect target{x - width_ / 2, float(kHeight) - y - height_ / 2, width_, height_};
@@ -219,32 +266,110 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    std::vector<Path> paths_;
+    ArithmeticSprites sprites_;
     float width_ = 0, height_ = 0;
-    double time_ = 0;
 };
+
+#ifdef WOBBLET_BENCH_GLES2
+class FloorSide : public Side {
+public:
+    explicit FloorSide(const engine::Texture2D& picture)
+        : floor_(kWidth, kHeight), texture_(floor_.upload(picture)), width_(float(picture.pixelsWide())),
+          height_(float(picture.pixelsHigh())) {}
+
+    const char* name() const override { return "GLES 2 floor"; }
+    void setCount(int count) override { sprites_.setCount(count); }
+
+    void frame() override {
+        const float along = sprites_.step();
+        floor_.beginFrame();
+        for (const Path& path : sprites_.paths()) {
+            const float x = path.x + path.dx * along, y = path.y + path.dy * along;
+            const float left = x - width_ / 2, right = x + width_ / 2;
+            const float top = float(kHeight) - y - height_ / 2, bottom = top + height_;
+            floor_.add(texture_, {{{left, bottom, 0, 1, 255, 255, 255, 255},
+                                   {right, bottom, 1, 1, 255, 255, 255, 255},
+                                   {right, top, 1, 0, 255, 255, 255, 255},
+                                   {left, top, 0, 0, 255, 255, 255, 255}}});
+        }
+        floor_.drawFrame();
+    }
+
+private:
+    wobblet::bench::Gles2Floor floor_;
+    GLuint texture_;
+    ArithmeticSprites sprites_;
+    float width_, height_;
+};
+
+void finishGl() {
+    glFinish();
+}
+#endif
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
+// The ratio of two sides' counts in each round, their median, and whether it meets the target (none when
+// it is 0).
+void printPair(const char* label, const std::vector<double>& ours, const std::vector<double>& other,
+               double target, const char* targetName) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < ours.size(); ++round) {
+        ratios.push_back(ours[round] / other[round]);
+    }
+    const double ratio = median(ratios);
+    std::printf("%s: ratio %.3f (rounds:", label, ratio);
+    for (double r : ratios) {
+        std::printf(" %.3f", r);
+    }
+    if (target > 0) {
+        std::printf("; %s %.2f %s)\n", ratio >= target ? "meets" : "BELOW", target, targetName);
+    } else {
+        std::printf(")\n");
+    }
+}
+
 } // namespace
 
-// With --profile ours|raw N: only that side, N sprites, 300 frames, for a profiler to look at. With
-// --churned after it, the side is first grown and cut back a few times, as the search does, so that the
-// sprites timed are made in a heap where thousands have come and gone.
+// With --profile ours|raw|gles|floor N: only that side, N sprites, 300 frames, for a profiler to look at.
+// With --churned after it, the side is first grown and cut back a few times, as the search does, so that
+// the sprites timed are made in a heap where thousands have come and gone.
 int main(int argc, char** argv) {
+#ifdef WOBBLET_BENCH_GLES2
+    wobblet::bench::fixLlvmpipeThreads();
+#endif
     engine::FileUtils::instance().setResourceRoot(WOBBLET_SOURCE_RESOURCES);
-    OursSide ours;
-    if (!ours.ready()) {
+    SpriteStage stage;
+    auto sdl = engine::SdlRenderer::createOffscreen(kWidth, kHeight);
+    if (!sdl || !stage.texture()) {
         std::fprintf(stderr, "cannot make the offscreen renderer or load %s\n", kPicture);
         return 1;
     }
-    RawSide raw(*ours.texture());
+    std::vector<std::unique_ptr<Side>> sides;
+    sides.push_back(std::make_unique<OursSide>("ours (SDL)", stage, std::move(sdl)));
+    sides.push_back(std::make_unique<RawSide>(*stage.texture()));
+#ifdef WOBBLET_BENCH_GLES2
+    auto gles = engine::EglOffscreenRenderer::create(kWidth, kHeight);
+    if (!gles) {
+        std::fprintf(stderr, "cannot make the offscreen GLES 2 renderer\n");
+        return 1;
+    }
+    sides.push_back(std::make_unique<OursSide>("ours (GLES 2)", stage, std::move(gles), &finishGl));
+    sides.push_back(std::make_unique<FloorSide>(*stage.texture()));
+    const std::string driver = wobblet::bench::glesDriverLine();
+#endif
     const bool churned = argc == 5 && std::string_view(argv[4]) == "--churned";
     if ((argc == 4 || churned) && std::string_view(argv[1]) == "--profile") {
-        Side& side = std::string_view(argv[2]) == "raw" ? static_cast<Side&>(raw) : ours;
+        const std::string_view which = argv[2];
+        const std::size_t index = which == "raw" ? 1 : which == "gles" ? 2 : which == "floor" ? 3 : 0;
+        if (index >= sides.size()) {
+            std::fprintf(stderr, "this build has no GLES 2 renderer to profile\n");
+            return 1;
+        }
+        Side& side = *sides[index];
         const int count = std::atoi(argv[3]);
         for (int round = 0; churned && round < 6; ++round) {
             for (const int step : {count, count / 4, count * 3 / 2, count / 2}) {
@@ -260,20 +385,33 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::printf("%d x %d offscreen, %s (%d x %d), budget %.1f ms of CPU a frame\n", kWidth, kHeight, kPicture,
-                ours.texture()->pixelsWide(), ours.texture()->pixelsHigh(), kBudget * 1000);
-    std::vector<double> oursCounts, rawCounts, ratios;
+                stage.texture()->pixelsWide(), stage.texture()->pixelsHigh(), kBudget * 1000);
+#ifdef WOBBLET_BENCH_GLES2
+    std::printf("%s\n", driver.c_str());
+#endif
+    std::vector<std::vector<double>> counts(sides.size());
     for (int round = 1; round <= kRounds; ++round) {
-        CountSearch oursSearch(ours), rawSearch(raw);
-        searchTogether(oursSearch, rawSearch);
-        const int oursCount = oursSearch.largest(), rawCount = rawSearch.largest();
-        oursCounts.push_back(oursCount);
-        rawCounts.push_back(rawCount);
-        ratios.push_back(double(oursCount) / rawCount);
-        std::printf("round %d: ours %d sprites, raw SDL %d sprites, ratio %.3f\n", round, oursCount, rawCount,
-                    ratios.back());
+        std::vector<CountSearch> searches;
+        for (const auto& side : sides) {
+            searches.emplace_back(*side);
+        }
+        searchTogether(searches);
+        std::printf("round %d:", round);
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            counts[i].push_back(searches[i].largest());
+            std::printf("%s %s %d sprites", i ? "," : "", sides[i]->name(), searches[i].largest());
+        }
+        std::printf("\n");
     }
-    const double ratio = median(ratios);
-    std::printf("median: ours %.0f sprites, raw SDL %.0f sprites, ratio %.3f (%s 0.85)\n", median(oursCounts),
-                median(rawCounts), ratio, ratio >= 0.85 ? "meets" : "BELOW");
+    std::printf("medians:");
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        std::printf("%s %s %.0f sprites", i ? "," : "", sides[i]->name(), median(counts[i]));
+    }
+    std::printf("\n");
+    printPair("ours (SDL) / raw SDL", counts[0], counts[1], 0.85, "of raw SDL");
+#ifdef WOBBLET_BENCH_GLES2
+    printPair("ours (GLES 2) / GLES 2 floor", counts[2], counts[3], 0.90, "of the floor");
+    printPair("ours (GLES 2) / ours (SDL)", counts[2], counts[0], 0, "");
+#endif
     return 0;
 }
