@@ -133,6 +133,25 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+EnvironmentVariable::EnvironmentVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+        old_ = old;
+    }
+    set(value);
+}
+
+EnvironmentVariable::~EnvironmentVariable() {
+    set(old_ ? old_->c_str() : nullptr);
+}
+
+void EnvironmentVariable::set(const char* value) const {
+    if (value) {
+        setenv(name_, value, 1);
+    } else {
+        unsetenv(name_);
+    }
+}
+
 bool eventually(const std::function<bool()>& condition, double limitSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
     while (!condition()) {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,21 @@ private:
     pid_t pid_ = -1;
     int status_ = -1;
     std::string outPath_, errPath_;
+};
+
+// One variable of the environment, for as long as a test needs it (the programs it starts inherit it);
+// null unsets it.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value);
+    ~EnvironmentVariable();
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    void set(const char* value) const;
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 ProgramResult runWobblet(const std::vector<std::string>& arguments, const TempDir& dir);

@@ -148,45 +148,54 @@ TEST_F(WindowPlay, MouseStartsAGameKeypadTapsWobbletsAndEscapeThenYesQuits) {
 }
 
 // A scripted window run with each renderer: the log names the one that drew, and --screenshot writes the
-// menu it showed. The two pictures are of the same screen, a few moments of its idle animation apart.
-TEST_F(WindowPlay, EitherRendererDrawsTheWindowAndItsScreenshot) {
-    writeFile(dir.path("quit.txt"), "60 quit\n");
-    const std::vector<std::pair<std::string, std::string>> runs = {
-#ifdef WOBBLET_TEST_GLES2
-        {"gles", "renderer: gles2 (window"},
-#endif
-        {"sdl", "renderer: sdl (window)"},
+// menu it showed. Where the driver gives no OpenGL ES 2 context (Mesa told to offer ES 1.1 at most), SDL's
+// renderer draws instead. The pictures are of one screen, a few moments of its idle animation apart.
+TEST_F(WindowPlay, EachRendererDrawsTheWindowAndItsScreenshotAndSdlStandsInForGles) {
+    struct Run {
+        const char* renderer;
+        const char* glesVersion; // MESA_GLES_VERSION_OVERRIDE
+        std::vector<std::string> logged;
     };
+    const std::vector<Run> runs = {
+        {"sdl", nullptr, {"renderer: sdl (window)"}},
+#ifdef WOBBLET_TEST_GLES2
+        {"gles", nullptr, {"renderer: gles2 (window"}},
+        {"gles", "1.1", {"no OpenGL ES 2 context for the window", "renderer: sdl (window)"}},
+#endif
+    };
+    writeFile(dir.path("quit.txt"), "60 quit\n");
     std::vector<engine::FramePixels> shots;
-    for (const auto& [choice, line] : runs) {
-        const std::string shot = dir.path(choice + ".png");
-        const std::string log = dir.path(choice + ".txt");
+    for (const Run& run : runs) {
+        SCOPED_TRACE(::testing::Message() << run.renderer << (run.glesVersion ? ", no GLES 2 context" : ""));
+        const EnvironmentVariable glesVersion("MESA_GLES_VERSION_OVERRIDE", run.glesVersion);
+        const std::string shot = dir.path("shot" + std::to_string(shots.size()) + ".png");
+        const std::string log = dir.path("log" + std::to_string(shots.size()) + ".txt");
         RunningProgram game(WOBBLET_BINARY,
-                            {"--renderer", choice, "--data-dir", dir.path("data"), "--input",
+                            {"--renderer", run.renderer, "--data-dir", dir.path("data"), "--input",
                              dir.path("quit.txt"), "--log", log, "--screenshot", shot},
                             dir);
         const ProgramResult result = game.finish(30);
-        EXPECT_EQ(result.status, 0) << choice << ": " << result.err;
-        EXPECT_THAT(readFile(log), HasSubstr(line));
-        shots.push_back(render_test::loadPng(shot));
-        EXPECT_EQ(shots.back().width, 640) << choice;
-        EXPECT_EQ(shots.back().height, 1024) << choice;
-        EXPECT_GT(render_test::drawnShare(shots.back()), 0.95) << choice << ": the menu fills the window";
-    }
-    if (shots.size() < 2) {
-        return; // a build without GLES 2 has one renderer to draw with
-    }
-    ASSERT_EQ(shots[0].rgba.size(), shots[1].rgba.size());
-    std::size_t near = 0;
-    for (std::size_t at = 0; at < shots[0].rgba.size(); at += 4) {
-        bool close = true;
-        for (std::size_t c = 0; c < 3; ++c) {
-            close = close && std::abs(int(shots[0].rgba[at + c]) - int(shots[1].rgba[at + c])) <= 24;
+        EXPECT_EQ(result.status, 0) << result.err;
+        for (const std::string& line : run.logged) {
+            EXPECT_THAT(readFile(log), HasSubstr(line));
         }
-        near += close ? 1 : 0;
+        shots.push_back(render_test::loadPng(shot));
+        ASSERT_EQ(shots.back().width, 640);
+        ASSERT_EQ(shots.back().height, 1024);
+        EXPECT_GT(render_test::drawnShare(shots.back()), 0.95) << "the menu fills the window";
     }
-    EXPECT_GT(double(near) / double(shots[0].rgba.size() / 4), 0.9)
-        << "GLES 2 and SDL drew different screens";
+    for (std::size_t i = 1; i < shots.size(); ++i) {
+        std::size_t near = 0;
+        for (std::size_t at = 0; at < shots[0].rgba.size(); at += 4) {
+            bool close = true;
+            for (std::size_t c = 0; c < 3; ++c) {
+                close = close && std::abs(int(shots[0].rgba[at + c]) - int(shots[i].rgba[at + c])) <= 24;
+            }
+            near += close ? 1 : 0;
+        }
+        EXPECT_GT(double(near) / double(shots[0].rgba.size() / 4), 0.9)
+            << "run " << i << " drew another screen";
+    }
 }
 
 } // namespace

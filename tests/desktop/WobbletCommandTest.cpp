@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <regex>
 
 #include <json/reader.h>
@@ -210,30 +209,6 @@ TEST_F(WobbletCommand, TheFacebookButtonHandsItsAddressToXdgOpenAsOneArgument) {
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(record); }, 10)) << "xdg-open never ran";
     EXPECT_EQ(readFile(record), "1\nhttps://wobblet.example/facebook\n");
 }
-
-// One variable of the environment, for as long as a test needs it; null unsets it.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        set(value);
-    }
-    ~EnvironmentVariable() { set(old_ ? old_->c_str() : nullptr); }
-
-private:
-    void set(const char* value) const {
-        if (value) {
-            setenv(name_, value, 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Headless screenshots draw with GLES 2 on offscreen EGL when it can be had, otherwise with SDL; the log
 // says which, and why not GLES 2. A machine without EGL is one where EGL's loader finds no vendor.

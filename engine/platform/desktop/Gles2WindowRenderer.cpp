@@ -48,7 +48,14 @@ Gles2WindowRenderer::~Gles2WindowRenderer() {
 }
 
 bool Gles2WindowRenderer::makeCurrent() const {
-    return SDL_GL_MakeCurrent(window_, context_) == 0; // SDL returns at once when it already is
+    if (SDL_GL_MakeCurrent(window_, context_) == 0) { // SDL returns at once when it already is
+        return true;
+    }
+    if (!currentFailureLogged_) {
+        currentFailureLogged_ = true;
+        log("GLES 2: cannot make the window's context current (%s); nothing is drawn", SDL_GetError());
+    }
+    return false;
 }
 
 void Gles2WindowRenderer::present(const DrawList& list) {

@@ -33,6 +33,7 @@ private:
     SDL_Window* window_;
     void* context_; // SDL_GLContext
     std::unique_ptr<Gles2Renderer> renderer_;
+    mutable bool currentFailureLogged_ = false; // once, not every frame
 };
 
 } // namespace engine
