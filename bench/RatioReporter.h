@@ -1,6 +1,7 @@
 #pragma once
 // Google Benchmark's console output, followed by the CPU-time ratio of named pairs of benchmarks from
-// the same run (medians when the run has repetitions).
+// the same run: of the named aggregate of their repetitions when the run has them (the median unless
+// told otherwise), else of the single run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,17 +14,19 @@ namespace wobblet::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(std::string aggregate = "median") : aggregate_(std::move(aggregate)) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred) {
                 continue;
             }
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median) {
+            const bool aggregate = run.run_type == Run::RT_Aggregate && run.aggregate_name == aggregate_;
+            if (run.run_type == Run::RT_Iteration || aggregate) {
                 Entry& entry = times_[nameOf(run)];
-                if (median || !entry.median) {
-                    entry = {run.GetAdjustedCPUTime(), median};
+                if (aggregate || !entry.aggregate) {
+                    entry = {run.GetAdjustedCPUTime(), aggregate};
                 }
             }
         }
@@ -55,8 +58,9 @@ private:
 
     struct Entry {
         double time = 0;
-        bool median = false;
+        bool aggregate = false;
     };
+    std::string aggregate_;
     std::map<std::string, Entry> times_;
 };
 

@@ -4,7 +4,8 @@
 // visit), beside the same quads drawn by a minimal hand-written GLES 2 batcher, the floor. A GLES 2 frame
 // is timed until glFinish returns. Before timing, each pair draws the frame once and their pixels are
 // compared, so that the raw replay and the floor are known to draw the same picture. CPU times are the
-// whole process's (see Llvmpipe.h for llvmpipe's threads).
+// whole process's (see Llvmpipe.h for llvmpipe's threads); the ratios at the end are of each one's fast
+// quarter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,6 +31,22 @@ using namespace wobblet::bench;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 1024;
+
+// The time that a quarter of the repetitions beat. This machine's host now and then runs everything at
+// half speed for seconds on end; other load only ever adds time, so the fast quarter of many short,
+// interleaved repetitions is what each side costs, and their ratio is the same in slow and fast spells.
+double fastQuarter(const std::vector<double>& times) {
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 4];
+}
+
+// Process CPU time (llvmpipe's threads, should it have any), and the fast quarter among the aggregates.
+void timed(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMicrosecond)
+        ->MeasureProcessCPUTime()
+        ->ComputeStatistics("fast_quarter", fastQuarter);
+}
 
 // A busy game stopped on one of its fullest frames; the snapshot's textures live while the game does.
 struct BusyFrame {
@@ -77,7 +94,7 @@ void BM_DrawOurs(benchmark::State& state) {
     }
     state.counters["quads"] = double(frame.list.quads().size());
 }
-BENCHMARK(BM_DrawOurs)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DrawOurs)->Apply(timed);
 
 // The drawing half of a Director frame: visit the scene into the list, then present it.
 void BM_DrawOursWithVisit(benchmark::State& state) {
@@ -94,7 +111,7 @@ void BM_DrawOursWithVisit(benchmark::State& state) {
     }
     state.counters["quads"] = double(list.quads().size());
 }
-BENCHMARK(BM_DrawOursWithVisit)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DrawOursWithVisit)->Apply(timed);
 
 void BM_DrawRawSdl(benchmark::State& state) {
     BusyFrame& frame = busyFrame();
@@ -106,7 +123,7 @@ void BM_DrawRawSdl(benchmark::State& state) {
     }
     state.counters["quads"] = double(frame.list.quads().size());
 }
-BENCHMARK(BM_DrawRawSdl)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DrawRawSdl)->Apply(timed);
 
 #ifdef WOBBLET_BENCH_GLES2
 std::unique_ptr<engine::EglOffscreenRenderer> glesRenderer() {
@@ -134,7 +151,7 @@ void BM_DrawGles2(benchmark::State& state) {
     }
     state.counters["quads"] = double(frame.list.quads().size());
 }
-BENCHMARK(BM_DrawGles2)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DrawGles2)->Apply(timed);
 
 void BM_DrawGles2WithVisit(benchmark::State& state) {
     BusyFrame& frame = busyFrame();
@@ -150,7 +167,7 @@ void BM_DrawGles2WithVisit(benchmark::State& state) {
     }
     state.counters["quads"] = double(list.quads().size());
 }
-BENCHMARK(BM_DrawGles2WithVisit)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DrawGles2WithVisit)->Apply(timed);
 
 void BM_DrawGles2Floor(benchmark::State& state) {
     BusyFrame& frame = busyFrame();
@@ -163,7 +180,7 @@ void BM_DrawGles2Floor(benchmark::State& state) {
     }
     state.counters["quads"] = double(frame.list.quads().size());
 }
-BENCHMARK(BM_DrawGles2Floor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DrawGles2Floor)->Apply(timed);
 #endif
 
 engine::FramePixels surfacePixels(SDL_Surface* surface) {
@@ -235,7 +252,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "a replay does not draw the frame our renderer draws; no timing\n");
         return 1;
     }
-    RatioReporter reporter;
+    RatioReporter reporter("fast_quarter");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios({{"BM_DrawOurs", "BM_DrawRawSdl"}, {"BM_DrawOursWithVisit", "BM_DrawRawSdl"}}, 1.15);
 #ifdef WOBBLET_BENCH_GLES2
