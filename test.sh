@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Wobblet and runs every test: the normal build, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzzers briefly. Window tests run under Xvfb. Any failure makes the
-# script fail.
+# UndefinedBehaviorSanitizer, then the fuzzers briefly, then the portable suites for arm64 under qemu.
+# Window tests run under Xvfb. Any failure makes the script fail.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -38,4 +38,8 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
 if command -v clang++ >/dev/null; then
     scripts/fuzz.sh 30
 fi
+# The engine, renderer and game suites built for 64-bit ARM and run under qemu: what a phone's plain char
+# and ABI would break. 32-bit ARM takes twice as long, more than this script's budget leaves on two cores,
+# so it runs by hand: scripts/cross-test.sh armhf.
+scripts/cross-test.sh arm64
 echo "All tests passed."

@@ -9,7 +9,7 @@ frames it drew (the "window:" log line) has that figure printed too.
 
     bench/window_cpu.py build/desktop/wobblet                     # the default renderer
     bench/window_cpu.py build/desktop/wobblet --renderer sdl
-    bench/window_cpu.py /work/baseline-build/desktop/wobblet      # a build without --renderer
+    bench/window_cpu.py ../old/build/desktop/wobblet              # another build, even one without --renderer
 
 Figures are percent of one core; 100 is one core busy all the time.
 """
