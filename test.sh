@@ -19,21 +19,21 @@ run_suite() { # build dir, extra cmake args...
 run_suite build
 # Mesa's GL driver is unloaded at exit while only its own globals still point at its caches, so the leak
 # check would report them in an unknown module; the window tests keep the driver loaded in the game.
-# Loaded by SDL, the driver's thread-local storage is also dynamic, and the leak check now and then finds a
-# bogus range among those blocks and crashes ("Tracer caught signal 11", about one window test in twenty
-# under load); preloaded, that storage is static. So the tests that open windows themselves preload it too.
-# The offscreen GLES 2 tests load the driver through EGL and need no preload: their EGL display is never
-# terminated, so the driver stays loaded, its caches reachable, until the leak check has run.
+# Loaded at run time (by SDL or by EGL), the driver's thread-local storage is also dynamic, and the leak
+# check now and then finds a bogus range among those blocks of llvmpipe's threads and crashes ("Tracer
+# caught signal 11": about one window test in twenty under load, and an offscreen GLES 2 test every time
+# in some builds under ctest on a few cores); preloaded, that storage is static. So every test process
+# that loads Mesa itself preloads it, and so do the games the tests start.
 mesa_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
-window_preload=""
+mesa_preload=""
 if [ -n "$mesa_driver" ]; then
-    window_preload="$(gcc -print-file-name=libasan.so) $mesa_driver"
-    export WOBBLET_GAME_PRELOAD="$window_preload"
+    mesa_preload="$(gcc -print-file-name=libasan.so) $mesa_driver"
+    export WOBBLET_GAME_PRELOAD="$mesa_preload"
 fi
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite build-asan -DSANITIZE=ON -DWOBBLET_BENCH=OFF -DWOBBLET_JNI=OFF \
-    "-DWOBBLET_WINDOW_TEST_PRELOAD=$window_preload"
+    "-DWOBBLET_MESA_TEST_PRELOAD=$mesa_preload"
 # Every reader of outside bytes gets half a minute of libFuzzer; that needs clang.
 if command -v clang++ >/dev/null; then
     scripts/fuzz.sh 30
