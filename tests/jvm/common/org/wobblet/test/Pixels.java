@@ -51,10 +51,6 @@ public final class Pixels {
         return differing / (a.length / 4.0);
     }
 
-    public static boolean samePicture(byte[] a, byte[] b) {
-        return differingShare(a, b) <= SAME_PICTURE_SHARE;
-    }
-
     // The pixel at (x, y) as 0xRRGGBB.
     public static int rgb(byte[] rgba, int width, int x, int y) {
         int at = (y * width + x) * 4;
