@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <array>
 
 #include "WobbletHead.h"
@@ -15,11 +14,6 @@ namespace wobblet::desktop {
 namespace {
 
 constexpr const char* kPauseButton = "game/classic_pause1.png";
-// The boards a player sees laid over play: a quit board or confirmation, the pause panel, the options
-// column, the summary. A key's touch would land on one of them, not on a wobblet.
-constexpr std::array<const char*, 4> kBoards = {"option/option_confirm.png", "option/option_panel.png",
-                                                "menu/menu_option_background.png",
-                                                "summary/summary_background.png"};
 
 // Keypad 1..9 and the letter grid, bottom row first, left to right.
 constexpr std::array<SDL_Scancode, 9> kKeypad = {SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_3,
@@ -31,12 +25,6 @@ constexpr std::array<SDL_Scancode, 9> kLetters = {SDL_SCANCODE_Z, SDL_SCANCODE_X
 
 WobbletScene* runningGame() {
     return findNode<WobbletScene>(engine::Director::instance().runningScene());
-}
-
-bool boardShown() {
-    engine::Node* root = engine::Director::instance().runningScene();
-    return std::any_of(kBoards.begin(), kBoards.end(),
-                       [root](const char* board) { return findShownPicture(root, board) != nullptr; });
 }
 
 } // namespace
@@ -90,7 +78,7 @@ void KeyboardPlay::beforeFrame() {
 void KeyboardPlay::tapHole(int column, int row) {
     const WobbletScene* game = runningGame();
     const WobbletHead* head = game ? game->headElement(column, row) : nullptr;
-    if (head && head->takesTaps() && isShown(*head) && !boardShown()) {
+    if (head && head->takesTaps() && isShown(*head)) {
         tap(worldCentre(*head));
     }
 }

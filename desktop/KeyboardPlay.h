@@ -2,8 +2,8 @@
 // Playing with the keyboard in the window: keypad 1-9 and Z X C / A S D / Q W E (by key position, so any
 // layout gives the same grid) tap the wobblet of their hole, 1 = bottom-left, 9 = top-right, at its current
 // position, and P or Space presses the pause button of a game; both send real touches, held for one frame.
-// A hole key taps only a wobblet a finger could hit in play: nothing while the game is ending, over or
-// paused, or while a board is up.
+// A hole key taps only a wobblet a finger could hit in play, as the game itself judges it: nothing while
+// the game is ending, over, paused or under its quit board, each of which puts a board over the holes.
 // F11 and Alt+Enter toggle fullscreen. Escape and Backspace are left to the platform (the back key).
 // The window runner owns it; call handle for every SDL event and beforeFrame once before every frame.
 #include <functional>
