@@ -47,17 +47,13 @@ FileReadError errnoError(int error, const std::string& path) {
                      missing ? "no such file" : std::strerror(error));
 }
 
-FileReadError tooLarge(const std::string& path, std::size_t maxBytes) {
-    return fileTooLarge(path, maxBytes);
-}
-
 std::optional<FileReadError> refuseUnlessRegular(const struct stat& info, const std::string& path,
                                                  std::size_t maxBytes) {
     if (!S_ISREG(info.st_mode)) {
         return readError(FileReadError::Kind::NotARegularFile, path, "not a regular file");
     }
     if (std::uintmax_t(info.st_size) > maxBytes) {
-        return tooLarge(path, maxBytes);
+        return fileTooLarge(path, maxBytes);
     }
     return std::nullopt;
 }
@@ -69,7 +65,7 @@ FileData readOpenFile(int fd, const std::string& path, std::size_t sizeHint, std
     for (;;) {
         if (length == data.size()) {
             if (length > maxBytes) {
-                return tooLarge(path, maxBytes);
+                return fileTooLarge(path, maxBytes);
             }
             data.resize(std::min(2 * length, maxBytes + 1));
         }
