@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -42,15 +42,18 @@ struct FontCache::Impl {
         return library.get();
     }
 
-    std::shared_ptr<const std::string> bytesOf(const std::string& fullPath) {
+    // The file's bytes, or null with why in *error. Read directly, not through getFileData, so that a
+    // refusal is logged once, in the font's own line.
+    std::shared_ptr<const std::string> bytesOf(const std::string& fullPath, std::string* error) {
         if (const auto found = files.find(fullPath); found != files.end()) {
             return found->second;
         }
-        std::optional<std::string> data = FileUtils::instance().getFileData(fullPath);
-        if (!data) {
+        FileData data = FileUtils::instance().readFile(fullPath, FileUtils::kMaxResourceBytes);
+        if (const auto* refused = std::get_if<FileReadError>(&data)) {
+            *error = "cannot read " + refused->message;
             return nullptr;
         }
-        auto bytes = std::make_shared<const std::string>(std::move(*data));
+        auto bytes = std::make_shared<const std::string>(std::get<std::string>(std::move(data)));
         files.emplace(fullPath, bytes);
         return bytes;
     }
@@ -80,14 +83,12 @@ Font* FontCache::font(std::string_view fontName, int pixelSize) {
     }
     // A file that cannot be read or is no font is remembered as null, so it is complained about once.
     std::unique_ptr<Font> font;
-    if (std::shared_ptr<const std::string> bytes = impl_->bytesOf(fullPath)) {
-        std::string error;
+    std::string error;
+    if (std::shared_ptr<const std::string> bytes = impl_->bytesOf(fullPath, &error)) {
         font = Font::open(library, std::move(bytes), key.second, &error);
-        if (!font) {
-            impl_->logMissOnce(fontName, error);
-        }
-    } else {
-        impl_->logMissOnce(fontName, "cannot read " + fullPath);
+    }
+    if (!font) {
+        impl_->logMissOnce(fontName, error);
     }
     return impl_->fonts.emplace(std::move(key), std::move(font)).first->second.get();
 }

@@ -234,4 +234,19 @@ TEST_F(MediaLabelTest, AFileThatIsNoFontIsLoggedOnceAndItsLabelsAreEmpty) {
     EXPECT_NE(logLines[0].find("wobblet-not-a-font.ttf"), std::string::npos) << logLines[0];
 }
 
+// Refused before a byte of it is read, and said once, in the font's own line, with the limit.
+TEST_F(MediaLabelTest, AFontFileTooLargeToReadIsLoggedOnceWithWhy) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "wobblet-huge-font.ttf";
+    std::ofstream{file};
+    std::filesystem::resize_file(file, FileUtils::kMaxResourceBytes + 1); // sparse: it takes no room
+    Ptr<LabelTTF> label = LabelTTF::create("hello", file.string(), 20);
+    Ptr<LabelTTF> bigger = LabelTTF::create("hello", file.string(), 40);
+    std::filesystem::remove(file);
+    EXPECT_EQ(label->contentSize(), Size());
+    EXPECT_TRUE(quadsOf(*bigger).empty());
+    EXPECT_EQ(logLines, std::vector<std::string>(
+                            {"font not found: " + file.string() + " (cannot read " + file.string() +
+                             ": larger than the limit of 64 MB); its labels stay empty"}));
+}
+
 } // namespace
