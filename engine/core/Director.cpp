@@ -144,14 +144,18 @@ void Director::drawScene(float dt) {
     applyPendingSceneChange();
     noticeRasterScaleChange();
     drawList_->clear();
-    const GLView& view = view_ ? *view_ : GLView::shared();
-    drawList_->setViewport({view.frameSize(), view.viewport(), view.designResolutionSize()});
+    drawList_->setViewport(frameViewport());
     if (runningScene_) {
         runningScene_->visit(*drawList_, Affine::identity());
     }
     if (renderer_) {
         renderer_->present(*drawList_);
     }
+}
+
+FrameViewport Director::frameViewport() const {
+    const GLView& view = view_ ? *view_ : GLView::shared();
+    return {view.frameSize(), view.viewport(), view.designResolutionSize()};
 }
 
 void Director::applyPendingSceneChange() {

@@ -18,6 +18,7 @@ namespace engine {
 
 class ActionManager;
 class DrawList;
+struct FrameViewport;
 class GLView;
 class KeypadDispatcher;
 class Renderer;
@@ -73,6 +74,8 @@ public:
 
     // What the last frame drew.
     const DrawList& drawList() const { return *drawList_; }
+    // Where a frame drawn now goes: the GLView's frame, its letterbox and the design size.
+    FrameViewport frameViewport() const;
     // The backend that presents each frame (none headless without screenshots).
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* renderer() const { return renderer_; }

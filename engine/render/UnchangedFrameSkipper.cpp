@@ -34,10 +34,11 @@ void UnchangedFrameSkipper::present(const DrawList& list) {
     ++drawn_;
 }
 
-void UnchangedFrameSkipper::redrawNow() {
+void UnchangedFrameSkipper::redrawNow(const FrameViewport& viewport) {
     if (drawn_ == 0) {
         return;
     }
+    shown_.setViewport(viewport);
     target_.present(shown_);
     ++drawn_;
 }

@@ -28,8 +28,9 @@ public:
 
     // The next frame is drawn even if it equals the one on screen.
     void redrawNext() { stale_ = true; }
-    // Draws the remembered frame again now; nothing before the first frame.
-    void redrawNow();
+    // Draws the remembered frame again now, into this viewport (the window may have been resized since);
+    // nothing before the first frame.
+    void redrawNow(const FrameViewport& viewport);
 
     // Frames presented to the skipper, and those of them that were drawn.
     std::size_t framesPresented() const { return presented_; }

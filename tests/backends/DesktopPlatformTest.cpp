@@ -422,6 +422,48 @@ TEST_P(DesktopWindowDrawTest, AFrameEqualToTheOneOnScreenIsDrawnOnlyAfterAnExpos
     EXPECT_TRUE(logShows(logLines, "window: 10 frames, 5 drawn")) << ::testing::PrintToString(logLines);
 }
 
+// In the background no frame runs: a window resized then (a tiling window manager making room for the one
+// that took the focus) must show the frame on screen laid out for its new size, not for its old one.
+TEST_P(DesktopWindowDrawTest, AWindowResizedWhileNoFramesRunShowsTheFrameLaidOutForItsNewSize) {
+    constexpr Uint32 kResize = SDL_USEREVENT;
+    Uint32 windowId = 0;
+    DesktopOptions options = drawingOptions(Size(320, 512), [](DesktopPlatform&, int frame) {
+        if (frame == 3) {
+            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            SDL_Event resize{};
+            resize.type = kResize;
+            SDL_PushEvent(&resize);
+        }
+    });
+    options.eventHook = [&windowId](const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID != 0) {
+            windowId = event.window.windowID;
+        }
+        if (event.type == kResize) { // handled in the background, after the focus went
+            SDL_SetWindowSize(SDL_GetWindowFromID(windowId), 640, 512);
+            pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+            pushQuit();
+        }
+        return isStrayInput(event);
+    };
+    DesktopPlatform& platform = makePlatform(std::move(options));
+    ASSERT_EQ(runFor(platform, 100), 0) << ::testing::PrintToString(logLines);
+    ASSERT_FALSE(Director::instance().isAnimating()) << "the window was to be resized in the background";
+    ASSERT_EQ(GLView::shared().frameSize(), Size(640, 512));
+
+    const std::string path =
+        ::testing::TempDir() + "desktop_test_resized_" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(platform.writeScreenshot(path));
+    const FramePixels frame = loadPng(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(frame.width, 640);
+    ASSERT_EQ(frame.height, 512);
+    // Scale 1 between 160-pixel borders: the square covers pixels x 270..370, y 206..306.
+    EXPECT_TRUE(colorNear(frame, 275, 300, kRed));
+    EXPECT_TRUE(colorNear(frame, 365, 210, kRed));
+    EXPECT_TRUE(colorNear(frame, 200, 250, kBlackPixel)) << "where the old layout put the square";
+}
+
 #ifdef WOBBLET_TEST_WINDOW_GLES2
 const auto kWindowRenderers = ::testing::Values(false, true); // not Bool(): Xlib defines that name
 #else

@@ -138,12 +138,12 @@ TEST_F(RenderFrameSkipTest, AnyChangeToAQuadATexturesPixelsOrTheViewportIsDrawn)
 // The frame on screen is drawn again from the skipper's own copy, even once the scene that made it has let
 // its textures go.
 TEST_F(RenderFrameSkipTest, RedrawNowDrawsTheFrameOnScreenAfterItsTexturesOwnersAreGone) {
-    skipper.redrawNow();
+    skipper.redrawNow(viewport());
     EXPECT_TRUE(target.textureNames.empty()) << "nothing is on screen before the first frame";
     skipper.present(frame());
     first = nullptr;
     second = nullptr;
-    skipper.redrawNow();
+    skipper.redrawNow(viewport());
     ASSERT_EQ(target.textureNames.size(), 2u);
     EXPECT_EQ(target.textureNames[1], (std::vector<std::string>{"first", "first", "second"}));
 }

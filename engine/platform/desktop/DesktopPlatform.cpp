@@ -272,19 +272,25 @@ struct DesktopPlatform::Impl {
         animationStoppedHere = false;
     }
 
+    // The window needs its picture again: the next frame draws it, or, while no frames run and nothing
+    // else would put it back, the frame on screen is drawn now, laid out for the window as it is.
+    void redraw() {
+        Director& director = Director::instance();
+        if (director.isAnimating()) {
+            skipper->redrawNext();
+        } else {
+            skipper->redrawNow(director.frameViewport());
+        }
+    }
+
     void handleWindowEvent(const SDL_WindowEvent& event) {
         switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             refitView();
-            skipper->redrawNext();
+            redraw();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-            // While no frames run, nothing else would put the picture back.
-            if (Director::instance().isAnimating()) {
-                skipper->redrawNext();
-            } else {
-                skipper->redrawNow();
-            }
+            redraw();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
