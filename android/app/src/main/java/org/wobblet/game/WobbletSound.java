@@ -105,17 +105,17 @@ public final class WobbletSound {
         }
     }
 
-    // The stream id of the effect now playing, or 0 when it could not play.
+    // The stream id of the effect now playing, or 0 when it could not play. An effect that cannot be loaded
+    // is remembered as such, so that its later plays neither try again nor wait for a decoding that never
+    // comes.
     public static synchronized int playEffect(String assetPath) {
         Integer id = effectIds.get(assetPath);
         if (id == null) {
-            try {
-                id = loadEffect(assetPath);
-            } catch (IOException failure) {
-                Log.w(TAG, "cannot open effect " + assetPath + ": " + failure);
-                return 0;
-            }
+            id = loadEffect(assetPath);
             effectIds.put(assetPath, id);
+        }
+        if (id == 0) {
+            return 0;
         }
         final Boolean ready = waitForDecoding(id);
         if (ready == null || !ready) {
@@ -135,12 +135,18 @@ public final class WobbletSound {
 
     private static boolean isFile(String path) { return path.startsWith("/"); }
 
-    private static int loadEffect(String path) throws IOException {
-        if (isFile(path)) {
-            return effects.load(path, 1);
-        }
-        try (AssetFileDescriptor file = assets.openFd(path)) {
-            return effects.load(file, 1);
+    // SoundPool's id of the effect, or 0 (SoundPool's own "no sound") when it cannot be loaded.
+    private static int loadEffect(String path) {
+        try {
+            if (isFile(path)) {
+                return effects.load(path, 1);
+            }
+            try (AssetFileDescriptor file = assets.openFd(path)) {
+                return effects.load(file, 1);
+            }
+        } catch (IOException failure) {
+            Log.w(TAG, "cannot open effect " + path + ": " + failure);
+            return 0;
         }
     }
 
@@ -160,38 +166,40 @@ public final class WobbletSound {
         thread.start();
         final CountDownLatch listening = new CountDownLatch(1);
         new Handler(thread.getLooper()).post(() -> {
-            pool.setOnLoadCompleteListener((soundPool, id, status) -> {
-                synchronized (loadLock) {
-                    loadResults.put(id, status == 0);
-                    loadLock.notifyAll();
-                }
-    });
-    listening.countDown();
-});
-try {
-    listening.await();
-} catch (InterruptedException interrupted) {
-    Thread.currentThread().interrupt();
-}
-}
-
-// Whether the effect decoded; null when it has not finished in time.
-private static Boolean waitForDecoding(int id) {
-    final long deadline = System.nanoTime() + LOAD_TIMEOUT_MS * 1_000_000L;
-    synchronized (loadLock) {
-        while (!loadResults.containsKey(id)) {
-            final long left = (deadline - System.nanoTime()) / 1_000_000L;
-            if (left <= 0) {
-                return null;
-            }
-            try {
-                loadLock.wait(left);
-            } catch (InterruptedException interrupted) {
-                Thread.currentThread().interrupt();
-                return null;
-            }
+            pool.setOnLoadCompleteListener(WobbletSound::loadCompleted);
+            listening.countDown();
+        });
+        try {
+            listening.await();
+        } catch (InterruptedException interrupted) {
+            Thread.currentThread().interrupt();
         }
-        return loadResults.get(id);
     }
-}
+
+    private static void loadCompleted(SoundPool pool, int id, int status) {
+        synchronized (loadLock) {
+            loadResults.put(id, status == 0);
+            loadLock.notifyAll();
+        }
+    }
+
+    // Whether the effect decoded; null when it has not finished in time.
+    private static Boolean waitForDecoding(int id) {
+        final long deadline = System.nanoTime() + LOAD_TIMEOUT_MS * 1_000_000L;
+        synchronized (loadLock) {
+            while (!loadResults.containsKey(id)) {
+                final long left = (deadline - System.nanoTime()) / 1_000_000L;
+                if (left <= 0) {
+                    return null;
+                }
+                try {
+                    loadLock.wait(left);
+                } catch (InterruptedException interrupted) {
+                    Thread.currentThread().interrupt();
+                    return null;
+                }
+            }
+            return loadResults.get(id);
+        }
+    }
 }
