@@ -93,6 +93,9 @@ struct EglOffscreenRenderer::Impl {
             if (renderer) {
                 renderer->contextLost();
             }
+            if (context != EGL_NO_CONTEXT) {
+                eglDestroyContext(display, context); // the context itself still goes
+            }
             return;
         }
         renderer.reset(); // deletes its GL objects while their context is current
