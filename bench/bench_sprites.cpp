@@ -364,7 +364,13 @@ int main(int argc, char** argv) {
     const bool churned = argc == 5 && std::string_view(argv[4]) == "--churned";
     if ((argc == 4 || churned) && std::string_view(argv[1]) == "--profile") {
         const std::string_view which = argv[2];
-        const std::size_t index = which == "raw" ? 1 : which == "gles" ? 2 : which == "floor" ? 3 : 0;
+        constexpr std::array<std::string_view, 4> kSides = {"ours", "raw", "gles", "floor"};
+        const std::size_t index =
+            std::size_t(std::find(kSides.begin(), kSides.end(), which) - kSides.begin());
+        if (index == kSides.size()) {
+            std::fprintf(stderr, "--profile takes ours, raw, gles or floor, not \"%s\"\n", argv[2]);
+            return 2;
+        }
         if (index >= sides.size()) {
             std::fprintf(stderr, "this build has no GLES 2 renderer to profile\n");
             return 1;
